@@ -1,0 +1,10 @@
+# Writes INPUT's text into OUTPUT as a C++ raw string literal named k${NAME}.
+file(READ ${INPUT} text)
+string(FIND "${text}" ")form\"" clash)
+if(NOT clash EQUAL -1)
+  message(FATAL_ERROR "${INPUT}: the text )form\" cannot be embedded")
+endif()
+set(content "// Generated from ${NAME}.form at build time; edit the .form file instead.\n#pragma once\n#include <string_view>\nnamespace forms_embedded {\ninline constexpr std::string_view k${NAME}File = \"${NAME}.form\";\ninline constexpr std::string_view k${NAME} = R\"form(${text})form\";\n}  // namespace forms_embedded\n")
+file(WRITE ${OUTPUT}.tmp "${content}")
+file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.tmp)

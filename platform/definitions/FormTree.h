@@ -1,0 +1,62 @@
+// The tree a form definition describes: objects with properties and children. The reader makes
+// it from text, the merge folds a chain of them into one, the builder turns it into components.
+// Pure data: no Qt.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace def {
+
+// Where something stands in a definition; line and column count from 1.
+struct SourcePos {
+  std::string file;  // the definition's file name, as in "FPadrao.form"
+  int line = 0;
+  int column = 0;
+};
+
+// One problem found in a definition. Printed as "FPadrao.form:12:5: message".
+struct Diagnostic {
+  SourcePos pos;
+  std::string message;
+
+  std::string ToString() const;
+};
+
+struct Property;
+
+// One `item ... end` of a collection.
+struct CollectionItem {
+  SourcePos pos;
+  std::vector<Property> properties;
+};
+
+struct Value {
+  enum class Kind { Integer, String, Identifier, Set, Collection };
+
+  Kind kind = Kind::Integer;
+  SourcePos pos;
+  std::int64_t integer = 0;         // Integer
+  std::string text;                 // String (UTF-8, quotes and escapes resolved) or Identifier
+  std::vector<std::string> set;     // Set: the identifiers between the brackets, in order
+  std::vector<CollectionItem> items;  // Collection
+};
+
+struct Property {
+  std::string name;  // dotted path as written: "Font.Name"
+  SourcePos pos;     // where the name stands
+  Value value;
+};
+
+// `object Name: TClass ... end` or `inherited Name: TClass ... end`.
+struct Node {
+  bool inherited = false;
+  std::string name;
+  std::string className;
+  SourcePos pos;  // where the keyword stands
+  std::vector<Property> properties;
+  std::vector<Node> children;
+};
+
+}  // namespace def

@@ -1,0 +1,45 @@
+#include "tests/support/QtMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <QtGlobal>
+#include <cstdio>
+#include <vector>
+
+namespace testsupport {
+namespace {
+
+std::vector<std::string> expected;
+
+class ResetExpectations : public testing::EmptyTestEventListener {
+  void OnTestEnd(const testing::TestInfo& info) override {
+    for (const auto& fragment : expected)
+      std::fprintf(stderr, "%s: expected Qt warning never came: %s\n", info.name(),
+                   fragment.c_str());
+    expected.clear();
+  }
+};
+
+// Qt calls this synchronously, on the thread that logs, so a failure lands in the running test.
+void Handler(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtDebugMsg || type == QtInfoMsg) return;
+  const std::string text = message.toStdString();
+  for (auto it = expected.begin(); it != expected.end(); ++it) {
+    if (text.find(*it) != std::string::npos) {
+      expected.erase(it);
+      return;
+    }
+  }
+  ADD_FAILURE() << "Unexpected Qt message: " << text;
+}
+
+}  // namespace
+
+void InstallQtMessageCheck() {
+  qInstallMessageHandler(Handler);
+  testing::UnitTest::GetInstance()->listeners().Append(new ResetExpectations);
+}
+
+void ExpectQtWarning(const std::string& fragment) { expected.push_back(fragment); }
+
+}  // namespace testsupport
