@@ -57,6 +57,14 @@ struct Node {
   SourcePos pos;  // where the keyword stands
   std::vector<Property> properties;
   std::vector<Node> children;
+  // Added after the fields above so that code naming them stays valid: where the component name
+  // and the class name stand in the header, for errors that concern one of the two.
+  SourcePos namePos;
+  SourcePos classPos;
 };
+
+// True when the two trees hold the same objects, properties and values in the same order;
+// positions (every SourcePos) are ignored. For tests of round trips and merges.
+bool SameContent(const Node& a, const Node& b);
 
 }  // namespace def

@@ -1,1 +1,230 @@
-// placeholder
+#include "platform/definitions/Merge.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/definitions/Names.h"
+
+namespace def {
+
+namespace {
+
+std::string Where(const SourcePos& pos) {
+  return pos.file + ":" + std::to_string(pos.line) + ":" + std::to_string(pos.column);
+}
+
+// Trees made by hand may lack the name and class positions; the header's position stands in.
+const SourcePos& Prefer(const SourcePos& pos, const SourcePos& fallback) {
+  return pos.line > 0 ? pos : fallback;
+}
+
+class Merger {
+ public:
+  explicit Merger(const std::vector<ChainLink>& chain) : chain_(chain) {}
+
+  MergeResult Run() {
+    MergeResult result;
+    if (chain_.empty()) {
+      Error({}, "the chain of definitions is empty: there is nothing to merge");
+      result.errors = std::move(errors_);
+      return result;
+    }
+    for (link_ = 0; link_ < chain_.size(); ++link_) {
+      const ChainLink& link = chain_[link_];
+      listed_.clear();
+      if (link.tree == nullptr) {
+        Error({}, "no definition was given for the form class " + link.className);
+        continue;
+      }
+      const Node& root = *link.tree;
+      CheckRoot(root);
+      result.tree.pos = root.pos;
+      result.tree.namePos = root.namePos;
+      result.tree.classPos = root.classPos;
+      ApplyProperties(result.tree, root);
+      ApplyChildren(result.tree, root);
+    }
+    result.tree.inherited = false;
+    result.tree.name = chain_.back().formName;
+    result.tree.className = chain_.back().className;
+    result.errors = std::move(errors_);
+    return result;
+  }
+
+ private:
+  // The first component of a name, case ignored, and where it stands.
+  struct Component {
+    std::string name;  // first spelling
+    std::string className;
+    std::string parent;
+    SourcePos pos;  // its `object` header
+    std::size_t link;
+  };
+
+  void Error(SourcePos pos, std::string message) {
+    errors_.push_back({std::move(pos), std::move(message)});
+  }
+
+  const ChainLink& Link() const { return chain_[link_]; }
+
+  void CheckRoot(const Node& root) {
+    const ChainLink& link = Link();
+    if (link_ == 0 && root.inherited) {
+      Error(root.pos, link.className + " is the first form class of its chain, so its definition "
+                                       "must begin with object, not inherited");
+    } else if (link_ > 0 && !root.inherited) {
+      Error(root.pos, link.className + " derives from " + chain_[link_ - 1].className +
+                          ", so its definition must begin with inherited, not object");
+    }
+    const bool nameMatches = EqualsIgnoreCase(root.name, link.formName);
+    const bool classMatches = EqualsIgnoreCase(root.className, link.className);
+    const SourcePos& at = Prefer(root.namePos, root.pos);
+    if (!classMatches && !nameMatches) {
+      Error(at, "the definition is for " + root.name + ": " + root.className +
+                    ", but the form class is " + link.className + ", whose form is " +
+                    link.formName);
+    } else if (!classMatches) {
+      Error(at, "the definition is for " + root.className + ", but the form class is " +
+                    link.className);
+    } else if (!nameMatches) {
+      Error(at, "the definition names the form " + root.name + ", but the form class " +
+                    link.className + " expects " + link.formName);
+    }
+  }
+
+  // Later values replace earlier ones in place; a collection is replaced whole. The name keeps
+  // its first spelling, the value and position are the later definition's.
+  static void ApplyProperties(Node& target, const Node& source) {
+    std::unordered_map<std::string, std::size_t> index;
+    for (std::size_t i = 0; i < target.properties.size(); ++i) {
+      index.emplace(LowerAscii(target.properties[i].name), i);
+    }
+    for (const Property& property : source.properties) {
+      const auto [it, added] = index.emplace(LowerAscii(property.name), target.properties.size());
+      if (added) {
+        target.properties.push_back(property);
+      } else {
+        Property& old = target.properties[it->second];
+        old.pos = property.pos;
+        old.value = property.value;
+      }
+    }
+  }
+
+  static std::optional<std::size_t> FindChild(const Node& parent, const std::string& name) {
+    for (std::size_t i = 0; i < parent.children.size(); ++i) {
+      if (EqualsIgnoreCase(parent.children[i].name, name)) return i;
+    }
+    return std::nullopt;
+  }
+
+  // Children in the order the later definition lists them (see docs/definitions-syntax.md):
+  // a new child goes right after the sibling listed before it, or first; an inherited child
+  // listed after a sibling that now stands behind it moves to just after that sibling; the
+  // children it does not list keep their places.
+  void ApplyChildren(Node& target, const Node& source) {
+    std::optional<std::size_t> previous;
+    for (const Node& child : source.children) {
+      if (child.inherited) {
+        const std::optional<std::size_t> found = CheckInherited(target, child);
+        if (!found) continue;
+        std::size_t at = *found;
+        if (previous && at < *previous) {
+          const auto begin = target.children.begin();
+          std::rotate(begin + static_cast<std::ptrdiff_t>(at), begin + static_cast<std::ptrdiff_t>(at) + 1,
+                      begin + static_cast<std::ptrdiff_t>(*previous) + 1);
+          at = *previous;
+        }
+        previous = at;
+        Node& merged = target.children[at];
+        ApplyProperties(merged, child);
+        ApplyChildren(merged, child);
+      } else {
+        if (!Register(child, target.name)) continue;
+        Node created;
+        created.name = child.name;
+        created.className = child.className;
+        created.pos = child.pos;
+        created.namePos = child.namePos;
+        created.classPos = child.classPos;
+        created.properties = child.properties;
+        ApplyChildren(created, child);
+        const std::size_t at = previous ? *previous + 1 : 0;
+        target.children.insert(target.children.begin() + static_cast<std::ptrdiff_t>(at),
+                               std::move(created));
+        previous = at;
+      }
+    }
+  }
+
+  // A new `object`: its name must be new to the whole chain, case ignored.
+  bool Register(const Node& child, const std::string& parent) {
+    const std::string key = LowerAscii(child.name);
+    const auto it = components_.find(key);
+    if (it != components_.end()) {
+      Error(Prefer(child.namePos, child.pos), "component name " + child.name +
+                                                  " is already used (first at " +
+                                                  Where(it->second.pos) + ")");
+      return false;
+    }
+    components_.emplace(key, Component{child.name, child.className, parent, child.pos, link_});
+    names_.push_back(child.name);
+    return true;
+  }
+
+  // An `inherited` child: an ancestor's component of the same class, under the same parent,
+  // listed once. Returns its index in `target.children`, or nothing after reporting why not.
+  std::optional<std::size_t> CheckInherited(const Node& target, const Node& child) {
+    const SourcePos& at = Prefer(child.namePos, child.pos);
+    const std::string key = LowerAscii(child.name);
+    const auto known = components_.find(key);
+    const std::optional<std::size_t> found = FindChild(target, child.name);
+    if (known == components_.end()) {
+      Error(at, "inherited " + child.name + ": no ancestor of " + Link().className +
+                    " created a component named " + child.name + DidYouMean(child.name, names_));
+      return std::nullopt;
+    }
+    const Component& component = known->second;
+    if (component.link == link_) {
+      Error(at, "inherited " + child.name + ": " + component.name +
+                    " is created by this same definition (at " + Where(component.pos) +
+                    "), not by an ancestor");
+      return std::nullopt;
+    }
+    if (!found) {
+      Error(at, "inherited " + child.name + ": " + component.name + " stands inside " +
+                    component.parent + " (" + Where(component.pos) + "), not inside " +
+                    target.name + "; an inherited component cannot move to another parent");
+      return std::nullopt;
+    }
+    const auto [first, added] = listed_.emplace(key, child.pos);
+    if (!added) {
+      Error(at, "inherited " + child.name + " is listed twice in this definition (first at " +
+                    Where(first->second) + ")");
+      return std::nullopt;
+    }
+    if (!EqualsIgnoreCase(child.className, component.className)) {
+      Error(Prefer(child.classPos, child.pos),
+            "inherited " + child.name + ": " + child.className + ": the ancestor created " +
+                component.name + " as a " + component.className + " (" + Where(component.pos) + ")");
+      return std::nullopt;
+    }
+    return found;
+  }
+
+  const std::vector<ChainLink>& chain_;
+  std::size_t link_ = 0;
+  std::unordered_map<std::string, Component> components_;   // by lowered name
+  std::vector<std::string> names_;                          // first spellings, in order, for hints
+  std::unordered_map<std::string, SourcePos> listed_;       // `inherited` names in this link
+  std::vector<Diagnostic> errors_;
+};
+
+}  // namespace
+
+MergeResult MergeChain(const std::vector<ChainLink>& chain) { return Merger(chain).Run(); }
+
+}  // namespace def

@@ -1,1 +1,1062 @@
-// placeholder
+#include "platform/definitions/Reader.h"
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/definitions/Names.h"
+
+namespace def {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Characters
+
+bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsHexDigit(unsigned char c) {
+  return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Bytes in the UTF-8 sequence that begins with `lead`; the text is validated before it is lexed.
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead < 0xE0) return 2;
+  if (lead < 0xF0) return 3;
+  return 4;
+}
+
+// Length of the well-formed UTF-8 sequence at text[i] (RFC 3629: no overlong forms, no
+// surrogates, nothing above U+10FFFF), or 0 when the bytes there are not one.
+std::size_t WellFormedLength(std::string_view text, std::size_t i) {
+  const auto at = [&](std::size_t k) -> unsigned char {
+    return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
+  };
+  const unsigned char b0 = at(0);
+  if (b0 < 0x80) return 1;
+  if (b0 >= 0xC2 && b0 <= 0xDF) return IsContinuation(at(1)) ? 2 : 0;
+  if (b0 >= 0xE0 && b0 <= 0xEF) {
+    if (!IsContinuation(at(1)) || !IsContinuation(at(2))) return 0;
+    if (b0 == 0xE0 && at(1) < 0xA0) return 0;   // overlong
+    if (b0 == 0xED && at(1) >= 0xA0) return 0;  // UTF-16 surrogate
+    return 3;
+  }
+  if (b0 >= 0xF0 && b0 <= 0xF4) {
+    if (!IsContinuation(at(1)) || !IsContinuation(at(2)) || !IsContinuation(at(3))) return 0;
+    if (b0 == 0xF0 && at(1) < 0x90) return 0;   // overlong
+    if (b0 == 0xF4 && at(1) >= 0x90) return 0;  // above U+10FFFF
+    return 4;
+  }
+  return 0;
+}
+
+char32_t DecodeAt(std::string_view text, std::size_t i) {
+  const auto b = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(text[i + k])); };
+  switch (SequenceLength(static_cast<unsigned char>(text[i]))) {
+    case 1: return b(0);
+    case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+    case 3: return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+    default: return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+  }
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+std::string HexByte(unsigned char b) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  return std::string("0x") + kDigits[b >> 4] + kDigits[b & 0xF];
+}
+
+std::string CodePointName(char32_t cp) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  for (int shift = cp > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) hex += kDigits[(cp >> shift) & 0xF];
+  return "U+" + hex;
+}
+
+// At most `limit` characters of `text` (valid UTF-8), with "..." when cut: source quoted in
+// messages stays short.
+std::string Shorten(std::string_view text, std::size_t limit = 40) {
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < text.size(); i += SequenceLength(static_cast<unsigned char>(text[i]))) {
+    if (chars++ == limit) return std::string(text.substr(0, i)) + "...";
+  }
+  return std::string(text);
+}
+
+// Reports each run of bytes that is not well-formed UTF-8 at the position of its first byte.
+// Line breaks are "\n", "\r\n" and a lone "\r"; an invalid byte counts as one column.
+void CheckUtf8(std::string_view text, std::size_t start, const std::string& file,
+               std::vector<Diagnostic>& errors) {
+  int line = 1;
+  int column = 1;
+  bool inBadRun = false;
+  for (std::size_t i = start; i < text.size();) {
+    const char c = text[i];
+    if (c == '\n' || c == '\r') {
+      i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+      ++line;
+      column = 1;
+      inBadRun = false;
+      continue;
+    }
+    const std::size_t length = WellFormedLength(text, i);
+    if (length == 0) {
+      // One error per run of bad bytes, and per line: a file saved in another encoding would
+      // otherwise give one for every accented letter.
+      if (!inBadRun && (errors.empty() || errors.back().pos.line != line)) {
+        if (errors.size() == kMaxErrors) {
+          errors.push_back({{file, line, column}, "too many errors: reading stopped here"});
+          return;
+        }
+        errors.push_back({{file, line, column},
+                          "invalid UTF-8: the byte " + HexByte(static_cast<unsigned char>(c)) +
+                              " does not begin a valid UTF-8 character; definitions must be "
+                              "saved as UTF-8"});
+      }
+      inBadRun = true;
+      ++i;
+      ++column;
+      continue;
+    }
+    inBadRun = false;
+    i += length;
+    ++column;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lexer
+
+enum class TokenKind { EndOfFile, Identifier, Number, String, Symbol, Error };
+
+struct Token {
+  TokenKind kind = TokenKind::EndOfFile;
+  int line = 1;
+  int column = 1;
+  int endColumn = 1;        // just after the last character; no token spans lines
+  std::string_view source;  // the token as written
+  std::string text;         // String: the value, resolved; Error: the message
+  std::int64_t number = 0;  // Number
+  int errorLine = 0;        // Error: where the fault is, which may be inside the token
+  int errorColumn = 0;
+};
+
+class Lexer {
+ public:
+  Lexer(std::string_view text, std::size_t start) : text_(text), i_(start) {}
+
+  Token Next() {
+    SkipSpace();
+    Token t;
+    t.line = line_;
+    t.column = column_;
+    const std::size_t begin = i_;
+    if (AtEnd()) {
+      t.kind = TokenKind::EndOfFile;
+    } else if (const unsigned char c = Byte(); IsLetter(c)) {
+      while (!AtEnd() && (IsLetter(Byte()) || IsDigit(Byte()))) Step();
+      t.kind = TokenKind::Identifier;
+    } else if (IsDigit(c) || (c == '-' && IsDigit(Byte(1)))) {
+      LexNumber(t, begin);
+    } else if (c == '$' && (IsLetter(Byte(1)) || IsDigit(Byte(1)))) {
+      Step();
+      SkipWordCharacters();
+      Fail(t, t.line, t.column,
+           "bad number: " + Shorten(text_.substr(begin, i_ - begin)) +
+               ": hexadecimal numbers are not supported; write the number in decimal");
+    } else if (c == '\'' || c == '#') {
+      LexString(t);
+    } else {
+      Step();
+      t.kind = TokenKind::Symbol;
+    }
+    t.source = text_.substr(begin, i_ - begin);
+    t.endColumn = column_;
+    if (t.kind == TokenKind::Identifier) t.text = std::string(t.source);
+    return t;
+  }
+
+ private:
+  bool AtEnd() const { return i_ >= text_.size(); }
+  unsigned char Byte(std::size_t ahead = 0) const {
+    return i_ + ahead < text_.size() ? static_cast<unsigned char>(text_[i_ + ahead]) : 0;
+  }
+  bool AtLineBreak() const { return !AtEnd() && (text_[i_] == '\n' || text_[i_] == '\r'); }
+
+  // Past one character that is not a line break.
+  void Step() {
+    i_ += SequenceLength(Byte());
+    ++column_;
+  }
+
+  void SkipSpace() {
+    while (!AtEnd()) {
+      const unsigned char c = Byte();
+      if (c == ' ' || c == '\t') {
+        Step();
+      } else if (c == '\n' || c == '\r') {
+        i_ += (c == '\r' && Byte(1) == '\n') ? 2 : 1;
+        ++line_;
+        column_ = 1;
+      } else {
+        return;
+      }
+    }
+  }
+
+  void SkipWordCharacters() {
+    while (!AtEnd() && (IsLetter(Byte()) || IsDigit(Byte()) || Byte() == '.')) Step();
+  }
+
+  void Fail(Token& t, int line, int column, std::string message) {
+    if (t.kind == TokenKind::Error) return;  // the first fault in a token is the one reported
+    t.kind = TokenKind::Error;
+    t.text = std::move(message);
+    t.errorLine = line;
+    t.errorColumn = column;
+  }
+
+  void LexNumber(Token& t, std::size_t begin) {
+    const bool negative = Byte() == '-';
+    if (negative) Step();
+    std::uint64_t magnitude = 0;
+    constexpr std::uint64_t kBeyond = 2147483649;  // past the largest magnitude accepted
+    while (!AtEnd() && IsDigit(Byte())) {
+      if (magnitude < kBeyond) magnitude = magnitude * 10 + (Byte() - '0');
+      Step();
+    }
+    const std::size_t digitsEnd = i_;
+    // "12abc" and "1.5" are read whole, so the message can quote them and reading goes on after.
+    SkipWordCharacters();
+    const std::string written = Shorten(text_.substr(begin, i_ - begin));
+    if (i_ != digitsEnd) {
+      const bool fraction = text_[digitsEnd] == '.';
+      Fail(t, t.line, t.column,
+           "bad number: " + written +
+               (fraction ? ": numbers with a fraction are not supported, only whole numbers"
+                         : ": expected only digits, with an optional - in front"));
+      return;
+    }
+    const std::uint64_t limit = negative ? 2147483648u : 2147483647u;
+    if (magnitude > limit) {
+      Fail(t, t.line, t.column,
+           "bad number: " + written +
+               " is out of range; numbers go from -2147483648 to 2147483647");
+      return;
+    }
+    t.kind = TokenKind::Number;
+    t.number = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+  }
+
+  // One #nnn or #$hh character code; the '#' is at the current position.
+  std::optional<char32_t> LexCharacterCode(Token& t) {
+    const int line = line_;
+    const int column = column_;
+    const std::size_t begin = i_;
+    Step();
+    const bool hex = Byte() == '$';
+    if (hex) Step();
+    std::uint32_t value = 0;
+    std::size_t digits = 0;
+    while (!AtEnd() && (hex ? IsHexDigit(Byte()) : IsDigit(Byte()))) {
+      const unsigned char c = Byte();
+      const std::uint32_t digit = IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
+      if (value <= 0x10FFFF) value = value * (hex ? 16 : 10) + digit;
+      ++digits;
+      Step();
+    }
+    const std::string written = Shorten(text_.substr(begin, i_ - begin));
+    if (digits == 0) {
+      std::string found = AtEnd() || AtLineBreak() ? "the end of the line"
+                                                   : Shorten(text_.substr(i_, SequenceLength(Byte())));
+      Fail(t, line, column,
+           "bad character code: expected " + std::string(hex ? "hexadecimal " : "") +
+               "digits after " + written + ", found " + found);
+      return std::nullopt;
+    }
+    if (value > 0x10FFFF) {
+      Fail(t, line, column,
+           "bad character code: " + written +
+               " is beyond the last Unicode character, #1114111 (U+10FFFF)");
+      return std::nullopt;
+    }
+    return static_cast<char32_t>(value);
+  }
+
+  // A string: quoted parts and #nnn codes written next to each other with no space between.
+  void LexString(Token& t) {
+    std::string value;
+    bool tooLong = false;
+    const auto append = [&](std::string_view bytes) {
+      if (value.size() + bytes.size() > kMaxStringBytes) {
+        tooLong = true;
+      } else {
+        value += bytes;
+      }
+    };
+    // A high surrogate written as a code waits for the low one that must follow it directly,
+    // as the class library writes characters beyond U+FFFF: #55357#56832.
+    std::optional<char32_t> pendingHigh;
+    int pendingLine = 0;
+    int pendingColumn = 0;
+    const auto failPending = [&] {
+      Fail(t, pendingLine, pendingColumn,
+           "bad character code: #" + std::to_string(*pendingHigh) +
+               " is the first half of a UTF-16 surrogate pair, but no code for the second half "
+               "(#56320 to #57343) follows it");
+      pendingHigh.reset();
+    };
+
+    while (!AtEnd() && (Byte() == '\'' || Byte() == '#')) {
+      if (Byte() == '\'') {
+        if (pendingHigh) failPending();
+        const int quoteLine = line_;
+        const int quoteColumn = column_;
+        Step();
+        for (;;) {
+          if (AtEnd() || AtLineBreak()) {
+            Fail(t, quoteLine, quoteColumn,
+                 std::string("unterminated string: the closing ' is missing before the end of the ") +
+                     (AtEnd() ? "file" : "line"));
+            // Nothing after an open quote can be trusted: the token ends with the line.
+            return;
+          }
+          if (Byte() == '\'') {
+            if (Byte(1) == '\'') {
+              append("'");
+              Step();
+              Step();
+              continue;
+            }
+            Step();
+            break;
+          }
+          const std::size_t length = SequenceLength(Byte());
+          append(text_.substr(i_, length));
+          Step();
+        }
+        continue;
+      }
+      const int codeLine = line_;
+      const int codeColumn = column_;
+      const std::optional<char32_t> code = LexCharacterCode(t);
+      if (!code) continue;
+      if (*code >= 0xD800 && *code <= 0xDBFF) {
+        if (pendingHigh) failPending();
+        pendingHigh = *code;
+        pendingLine = codeLine;
+        pendingColumn = codeColumn;
+        continue;
+      }
+      if (*code >= 0xDC00 && *code <= 0xDFFF) {
+        if (!pendingHigh) {
+          Fail(t, codeLine, codeColumn,
+               "bad character code: #" + std::to_string(*code) +
+                   " is the second half of a UTF-16 surrogate pair, without the first half "
+                   "(#55296 to #56319) directly before it");
+          continue;
+        }
+        const char32_t combined = 0x10000 + ((*pendingHigh - 0xD800) << 10) + (*code - 0xDC00);
+        pendingHigh.reset();
+        std::string bytes;
+        AppendUtf8(bytes, combined);
+        append(bytes);
+        continue;
+      }
+      if (pendingHigh) failPending();
+      std::string bytes;
+      AppendUtf8(bytes, *code);
+      append(bytes);
+    }
+    if (pendingHigh) failPending();
+    if (tooLong) {
+      Fail(t, t.line, t.column,
+           "string too long: a string may hold at most " + std::to_string(kMaxStringBytes) +
+               " bytes of UTF-8");
+    }
+    if (t.kind != TokenKind::Error) {
+      t.kind = TokenKind::String;
+      t.text = std::move(value);
+    }
+  }
+
+  std::string_view text_;
+  std::size_t i_;
+  int line_ = 1;
+  int column_ = 1;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Parser
+
+enum class Keyword { None, Object, Inherited, End, Item };
+
+Keyword KeywordOf(const Token& t) {
+  if (t.kind != TokenKind::Identifier) return Keyword::None;
+  if (EqualsIgnoreCase(t.text, "object")) return Keyword::Object;
+  if (EqualsIgnoreCase(t.text, "inherited")) return Keyword::Inherited;
+  if (EqualsIgnoreCase(t.text, "end")) return Keyword::End;
+  if (EqualsIgnoreCase(t.text, "item")) return Keyword::Item;
+  return Keyword::None;
+}
+
+bool IsSymbol(const Token& t, char c) {
+  return t.kind == TokenKind::Symbol && t.source.size() == 1 && t.source[0] == c;
+}
+
+// How a token is named in "found ..." messages.
+std::string Describe(const Token& t) {
+  switch (t.kind) {
+    case TokenKind::EndOfFile:
+      return "the end of the file";
+    case TokenKind::Identifier:
+    case TokenKind::Number:
+    case TokenKind::String:
+    case TokenKind::Error:
+      return Shorten(t.source);
+    case TokenKind::Symbol: {
+      const char32_t cp = DecodeAt(t.source, 0);
+      if (cp < 0x20 || cp == 0x7F) return "the control character " + CodePointName(cp);
+      if (cp < 0x7F) return std::string(t.source);
+      return "the character " + std::string(t.source) + " (" + CodePointName(cp) + ")";
+    }
+  }
+  return {};
+}
+
+std::string HeaderText(const Node& node) {
+  std::string text = node.inherited ? "inherited" : "object";
+  if (!node.name.empty()) text += " " + node.name;
+  if (!node.className.empty()) text += ": " + node.className;
+  return text;
+}
+
+std::string LineColumn(const SourcePos& pos) {
+  return std::to_string(pos.line) + ":" + std::to_string(pos.column);
+}
+
+class Parser {
+ public:
+  Parser(std::string_view text, std::size_t start, std::string file)
+      : lexer_(text, start), file_(std::move(file)) {}
+
+  void ParseDefinition(Node& root) {
+    const Token& first = Peek();
+    const Keyword keyword = KeywordOf(first);
+    if (keyword == Keyword::Object || keyword == Keyword::Inherited) {
+      const Token header = Take();
+      ParseObject(root, keyword == Keyword::Inherited, header, /*isRoot=*/true, /*quiet=*/false);
+    } else if (first.kind == TokenKind::EndOfFile) {
+      Error(PosOf(first), "empty definition: expected object or inherited, found the end of the file");
+      return;
+    } else if (const auto suggestion = first.kind == TokenKind::Identifier
+                                           ? NearestName(first.text, {"object", "inherited"})
+                                           : std::nullopt) {
+      Error(PosOf(first), "unknown keyword " + first.text +
+                              ": expected object or inherited (did you mean " + *suggestion + "?)");
+      const Token header = Take();
+      ParseObject(root, *suggestion == "inherited", header, /*isRoot=*/true, /*quiet=*/true);
+    } else {
+      ErrorAt(first, "expected object or inherited at the start of the definition, found " +
+                         Describe(first));
+      return;
+    }
+    if (stopped_) return;
+    const Token& after = Peek();
+    if (after.kind == TokenKind::EndOfFile) return;
+    if (KeywordOf(after) == Keyword::End) {
+      Error(PosOf(after), "end too many: the root object " + root.name +
+                              " was already closed by the end at " + LineColumn(rootEnd_));
+    } else {
+      ErrorAt(after, "expected the end of the file after the end of the root object " + root.name +
+                         ", found " + Describe(after) + "; a definition holds one root object");
+    }
+  }
+
+  std::vector<Diagnostic> TakeErrors() { return std::move(errors_); }
+
+ private:
+  // ---- tokens
+
+  const Token& Peek(std::size_t ahead = 0) {
+    while (ahead_.size() <= ahead) ahead_.push_back(lexer_.Next());
+    return ahead_[ahead];
+  }
+
+  Token Take() {
+    Peek();
+    Token t = std::move(ahead_.front());
+    ahead_.pop_front();
+    if (t.kind != TokenKind::EndOfFile) {
+      lastLine_ = t.line;
+      lastEndColumn_ = t.endColumn;
+    }
+    return t;
+  }
+
+  // Whether `t` stands on the line of the last token taken.
+  bool SameLine(const Token& t) const { return t.kind != TokenKind::EndOfFile && t.line == lastLine_; }
+
+  // `Name = ` or `Name.` on one line: a property, whatever the name (a keyword too).
+  bool AtPropertyStart() {
+    const Token& name = Peek();
+    const Token& next = Peek(1);
+    return name.kind == TokenKind::Identifier && next.kind == TokenKind::Symbol &&
+           next.line == name.line && (IsSymbol(next, '=') || IsSymbol(next, '.'));
+  }
+
+  // Recovery after an error: the rest of the line is passed over, with the string parts a `+`
+  // at its end continues on the next lines. `open` counts brackets the faulty entry opened
+  // before the error. A bracket left open means the entry goes on over lines whose structure
+  // cannot be guessed: reading stops rather than report what would follow from the first fault.
+  void SkipRestOfLine(int open = 0) {
+    bool continued = false;
+    for (;;) {
+      if (SameLine(Peek())) {
+        const Token t = Take();
+        if (IsSymbol(t, '[') || IsSymbol(t, '<') || IsSymbol(t, '(') || IsSymbol(t, '{')) ++open;
+        if (IsSymbol(t, ']') || IsSymbol(t, '>') || IsSymbol(t, ')') || IsSymbol(t, '}')) --open;
+        continued = IsSymbol(t, '+');
+      } else if (continued && Peek().kind == TokenKind::String) {
+        Take();
+        continued = false;
+      } else {
+        break;
+      }
+    }
+    if (open > 0) stopped_ = true;
+  }
+
+  SourcePos PosOf(const Token& t) const { return {file_, t.line, t.column}; }
+  SourcePos LineEnd() const { return {file_, lastLine_, lastEndColumn_}; }
+
+  // ---- errors
+
+  void Error(SourcePos pos, std::string message) {
+    if (quiet_ > 0 || stopped_) return;
+    // One error per line: a second one on the line of the last is most likely its consequence.
+    if (!errors_.empty() && errors_.back().pos.line == pos.line) return;
+    if (errors_.size() == kMaxErrors) {
+      errors_.push_back({std::move(pos), "too many errors: reading stopped here"});
+      stopped_ = true;
+      return;
+    }
+    errors_.push_back({std::move(pos), std::move(message)});
+  }
+
+  // An error about token `t`; when the token is itself malformed, its own fault is reported.
+  void ErrorAt(const Token& t, std::string message) {
+    if (t.kind == TokenKind::Error) {
+      Error({file_, t.errorLine, t.errorColumn}, t.text);
+    } else {
+      Error(PosOf(t), std::move(message));
+    }
+  }
+
+  // An error about what follows on the current line: the next token, or the end of the line.
+  void ErrorOnLine(const std::string& expected) {
+    const Token& t = Peek();
+    if (SameLine(t)) {
+      ErrorAt(t, expected + ", found " + Describe(t));
+    } else {
+      const bool fileEnds = t.kind == TokenKind::EndOfFile && t.line == lastLine_;
+      Error(LineEnd(), expected + ", found the end of the " + (fileEnds ? "file" : "line"));
+    }
+  }
+
+  void ExpectLineEnd(const std::string& after) {
+    if (!SameLine(Peek())) return;
+    ErrorOnLine("expected the end of the line after " + after);
+    SkipRestOfLine();
+  }
+
+  // ---- objects
+
+  void ParseObject(Node& node, bool inherited, const Token& keyword, bool isRoot, bool quiet) {
+    node.inherited = inherited;
+    node.pos = PosOf(keyword);
+    if (depth_ + 1 > kMaxNesting) {
+      Error(node.pos, "nesting too deep: objects and collections may nest at most " +
+                          std::to_string(kMaxNesting) + " levels deep");
+      stopped_ = true;
+      return;
+    }
+    if (++objects_ > kMaxObjects) {
+      Error(node.pos, "too many objects: a definition may hold at most " +
+                          std::to_string(kMaxObjects) + " objects");
+      stopped_ = true;
+      return;
+    }
+    ++depth_;
+    if (quiet) ++quiet_;
+    ParseHeader(node);
+    if (quiet) --quiet_;
+    ParseObjectBody(node, isRoot);
+    --depth_;
+  }
+
+  // `Name: TClass` after the keyword, all on the keyword's line. When the header is faulty, the
+  // object is still read, so that its `end` closes it and not its parent.
+  void ParseHeader(Node& node) {
+    const std::string keyword = node.inherited ? "inherited" : "object";
+    if (!SameLine(Peek()) || Peek().kind != TokenKind::Identifier) {
+      ErrorOnLine("header without name: expected the component name after " + keyword);
+      SkipRestOfLine();
+      return;
+    }
+    const Token name = Take();
+    node.name = name.text;
+    node.namePos = PosOf(name);
+    if (!SameLine(Peek()) || !IsSymbol(Peek(), ':')) {
+      ErrorOnLine("header without class: expected : and the class name after " + keyword + " " +
+                  node.name);
+      SkipRestOfLine();
+      return;
+    }
+    Take();
+    if (!SameLine(Peek()) || Peek().kind != TokenKind::Identifier) {
+      ErrorOnLine("header without class: expected the class name after " + keyword + " " +
+                  node.name + ":");
+      SkipRestOfLine();
+      return;
+    }
+    const Token className = Take();
+    node.className = className.text;
+    node.classPos = PosOf(className);
+    ExpectLineEnd("the header " + HeaderText(node));
+  }
+
+  void ParseObjectBody(Node& node, bool isRoot) {
+    std::unordered_map<std::string, SourcePos> seen;
+    for (;;) {
+      if (stopped_) return;
+      const Token& t = Peek();
+      if (t.kind == TokenKind::EndOfFile) {
+        Error(node.pos, "missing end: " + HeaderText(node) +
+                            " is not closed before the end of the file" + MisplacedEndHint());
+        stopped_ = true;
+        return;
+      }
+      if (t.kind == TokenKind::Identifier) {
+        if (AtPropertyStart()) {
+          ParseProperty(node.properties, seen, "object");
+          continue;
+        }
+        switch (KeywordOf(t)) {
+          case Keyword::Object:
+          case Keyword::Inherited: {
+            const Token keyword = Take();
+            node.children.emplace_back();
+            ParseObject(node.children.back(), KeywordOf(keyword) == Keyword::Inherited, keyword,
+                        /*isRoot=*/false, /*quiet=*/false);
+            continue;
+          }
+          case Keyword::End: {
+            const Token end = Take();
+            NoteIndentation(node, end);
+            if (isRoot) {
+              rootEnd_ = PosOf(end);
+            } else {
+              ExpectLineEnd("end");
+            }
+            return;
+          }
+          case Keyword::Item:
+            Error(PosOf(t), "unexpected item: items stand only inside a collection, between < and >");
+            Take();
+            SkipRestOfLine();
+            continue;
+          case Keyword::None:
+            if (ParseUnknownWordInObject(node, isRoot)) return;
+            continue;
+        }
+      }
+      ErrorAt(t, "expected a property, object, inherited or end, found " + Describe(t));
+      Take();
+      SkipRestOfLine();
+    }
+  }
+
+  // A word where an entry of an object begins that is neither a keyword nor followed by = or `.`.
+  // Returns true when it was taken as the `end` of `node`.
+  bool ParseUnknownWordInObject(Node& node, bool isRoot) {
+    const Token& word = Peek();
+    const Token& next = Peek(1);
+    const bool headerLike = next.kind == TokenKind::Identifier && next.line == word.line &&
+                            IsSymbol(Peek(2), ':') && Peek(2).line == word.line;
+    const auto suggestion = NearestName(word.text, {"object", "inherited", "end"});
+    if (!suggestion && !headerLike) {
+      const Token name = Take();
+      ErrorOnLine("expected = after the property name " + name.text);
+      SkipRestOfLine();
+      return false;
+    }
+    Error(PosOf(word), "unknown keyword " + word.text +
+                           ": expected object, inherited, end or a property" +
+                           (suggestion ? " (did you mean " + *suggestion + "?)" : ""));
+    const Token taken = Take();
+    if (suggestion && *suggestion == "end") {
+      if (isRoot) rootEnd_ = PosOf(taken);
+      SkipRestOfLine();
+      return true;
+    }
+    // Read the line as the header it looks like, so that its `end` does not close the parent.
+    node.children.emplace_back();
+    ParseObject(node.children.back(), suggestion && *suggestion == "inherited", taken,
+                /*isRoot=*/false, /*quiet=*/true);
+    return false;
+  }
+
+  // ---- properties and values
+
+  // `Name = value` or `Name.Sub = value`; `where` names the holder ("object" or "item").
+  void ParseProperty(std::vector<Property>& properties,
+                     std::unordered_map<std::string, SourcePos>& seen, const char* where) {
+    const Token first = Take();
+    Property property;
+    property.name = first.text;
+    property.pos = PosOf(first);
+    while (SameLine(Peek()) && IsSymbol(Peek(), '.')) {
+      Take();
+      if (!SameLine(Peek()) || Peek().kind != TokenKind::Identifier) {
+        ErrorOnLine("expected a name after " + property.name + ".");
+        SkipRestOfLine();
+        return;
+      }
+      property.name += "." + Take().text;
+    }
+    if (!SameLine(Peek()) || !IsSymbol(Peek(), '=')) {
+      ErrorOnLine("expected = after the property name " + property.name);
+      SkipRestOfLine();
+      return;
+    }
+    Take();
+    if (!ParseValue(property.value, property.name)) {
+      SkipRestOfLine();
+      return;
+    }
+    const std::string name = property.name;
+    const auto [it, added] = seen.emplace(LowerAscii(name), property.pos);
+    if (!added) {
+      Error(property.pos, "property " + name + " is already set in this " + where + " (first at " +
+                              LineColumn(it->second) + ")");
+    } else {
+      properties.push_back(std::move(property));
+    }
+    ExpectLineEnd("the value of " + name);
+  }
+
+  // The value after `=`; it begins on the line of the `=`. False when it is faulty (reported).
+  bool ParseValue(Value& value, const std::string& property) {
+    const Token& t = Peek();
+    if (!SameLine(t)) {
+      ErrorOnLine("value missing: expected a value after " + property + " =");
+      return false;
+    }
+    value.pos = PosOf(t);
+    switch (t.kind) {
+      case TokenKind::Number:
+        value.kind = Value::Kind::Integer;
+        value.integer = Take().number;
+        return true;
+      case TokenKind::String:
+        return ParseString(value);
+      case TokenKind::Identifier:
+        value.kind = Value::Kind::Identifier;
+        value.text = Take().text;
+        // A dotted name refers to a component of another form, as the class library allows.
+        while (SameLine(Peek()) && IsSymbol(Peek(), '.') && Peek(1).kind == TokenKind::Identifier &&
+               Peek(1).line == lastLine_) {
+          Take();
+          value.text += "." + Take().text;
+        }
+        return true;
+      case TokenKind::Symbol:
+        if (IsSymbol(t, '[')) return ParseSet(value);
+        if (IsSymbol(t, '<')) return ParseCollection(value, property);
+        if (IsSymbol(t, '-')) {
+          Error(PosOf(t), "bad number: the - must stand directly before the digits");
+          return false;
+        }
+        if (IsSymbol(t, '(')) {
+          Error(PosOf(t), "unsupported value: lists in ( ) are not supported; reading stopped here");
+          stopped_ = true;
+          return false;
+        }
+        if (IsSymbol(t, '{')) {
+          Error(PosOf(t),
+                "unsupported value: binary data in { } is not supported; reading stopped here");
+          stopped_ = true;
+          return false;
+        }
+        break;
+      case TokenKind::Error:
+      case TokenKind::EndOfFile:
+        break;
+    }
+    ErrorAt(t, "bad value: expected a number, string, identifier, set or collection after " +
+                   property + " =, found " + Describe(t));
+    return false;
+  }
+
+  // 'abc' + 'def': parts joined by +, on one line or over several.
+  bool ParseString(Value& value) {
+    value.kind = Value::Kind::String;
+    value.text = Take().text;
+    while (IsSymbol(Peek(), '+')) {
+      Take();
+      const Token& next = Peek();
+      if (next.kind != TokenKind::String) {
+        ErrorAt(next, "expected a string after +, found " + Describe(next));
+        return false;
+      }
+      if (value.text.size() + next.text.size() > kMaxStringBytes) {
+        Error(value.pos, "string too long: a string may hold at most " +
+                             std::to_string(kMaxStringBytes) + " bytes of UTF-8");
+        return false;
+      }
+      value.text += Take().text;
+    }
+    return true;
+  }
+
+  // [a, b]; [] is the empty set. Like a collection, a set may go on over several lines.
+  bool ParseSet(Value& value) {
+    value.kind = Value::Kind::Set;
+    Take();
+    // After a fault on the set's line, the rest of it goes, up to the `]` if it is there. A fault
+    // on a later line means the `]` was left out: that line is read as what it is.
+    const auto fail = [&](const Token& at, std::string message) {
+      ErrorAt(at, std::move(message));
+      if (SameLine(at)) SkipRestOfLine(1);
+      return false;
+    };
+    if (IsSymbol(Peek(), ']')) {
+      Take();
+      return true;
+    }
+    for (;;) {
+      const Token& element = Peek();
+      if (element.kind != TokenKind::Identifier) {
+        return fail(element, std::string("bad set: expected an identifier") +
+                                 (value.set.empty() ? " or ]" : " after the comma") + ", found " +
+                                 Describe(element));
+      }
+      if (value.set.size() == kMaxSetElements) {
+        Error(PosOf(element), "bad set: a set may hold at most " +
+                                  std::to_string(kMaxSetElements) + " identifiers");
+        stopped_ = true;
+        return false;
+      }
+      value.set.push_back(Take().text);
+      const Token& separator = Peek();
+      if (IsSymbol(separator, ']')) {
+        Take();
+        return true;
+      }
+      if (!IsSymbol(separator, ',')) {
+        return fail(separator, "bad set: expected a comma or ] after " + value.set.back() +
+                                   ", found " + Describe(separator));
+      }
+      Take();
+    }
+  }
+
+  // < item ... end item ... end >; <> is the empty collection.
+  bool ParseCollection(Value& value, const std::string& property) {
+    value.kind = Value::Kind::Collection;
+    const Token open = Take();
+    if (depth_ + 1 > kMaxNesting) {
+      Error(PosOf(open), "nesting too deep: objects and collections may nest at most " +
+                             std::to_string(kMaxNesting) + " levels deep");
+      stopped_ = true;
+      return false;
+    }
+    ++depth_;
+    const bool ok = ParseItems(value, property);
+    --depth_;
+    return ok;
+  }
+
+  bool ParseItems(Value& value, const std::string& property) {
+    const std::string expected = "bad collection: expected item or the closing > of " + property;
+    for (;;) {
+      if (stopped_) return false;
+      const Token& t = Peek();
+      if (IsSymbol(t, '>')) {
+        Take();
+        return true;
+      }
+      const Keyword keyword = KeywordOf(t);
+      const bool propertyStart = AtPropertyStart();
+      if (keyword == Keyword::Item && !propertyStart) {
+        // An item, as it should be.
+      } else if (t.kind == TokenKind::Identifier && propertyStart) {
+        // A missing `item`: report it and read the properties as the item they were meant to be.
+        Error(PosOf(t), expected + ", found " + Describe(t));
+      } else if (keyword == Keyword::End) {
+        // A missing `>`: report it and leave the `end` to the object that holds the collection.
+        Error(PosOf(t), expected + ", found end");
+        return true;
+      } else if (t.kind == TokenKind::Identifier && NearestName(t.text, {"item"})) {
+        Error(PosOf(t), "unknown keyword " + t.text + ": expected item or the closing > of " +
+                            property + " (did you mean item?)");
+      } else {
+        ErrorAt(t, expected + ", found " + Describe(t));
+        stopped_ = true;
+        return false;
+      }
+      if (value.items.size() == kMaxCollectionItems) {
+        Error(PosOf(t), "too many items: a collection may hold at most " +
+                            std::to_string(kMaxCollectionItems) + " items");
+        stopped_ = true;
+        return false;
+      }
+      CollectionItem& item = value.items.emplace_back();
+      item.pos = PosOf(t);
+      if (!propertyStart) {
+        Take();
+        // Reported, but what follows on the line is still read: it is the item's content.
+        if (SameLine(Peek())) ErrorOnLine("expected the end of the line after item");
+      }
+      ParseItemBody(item, property);
+    }
+  }
+
+  void ParseItemBody(CollectionItem& item, const std::string& property) {
+    std::unordered_map<std::string, SourcePos> seen;
+    const std::string itemText = "the item of " + property + " at " + LineColumn(item.pos);
+    for (;;) {
+      if (stopped_) return;
+      const Token& t = Peek();
+      if (t.kind == TokenKind::EndOfFile) {
+        Error(item.pos, "missing end: the item of " + property +
+                            " is not closed before the end of the file");
+        stopped_ = true;
+        return;
+      }
+      if (IsSymbol(t, '>')) {
+        Error(PosOf(t), "missing end: " + itemText + " needs an end before the closing >");
+        return;
+      }
+      if (t.kind == TokenKind::Identifier) {
+        if (AtPropertyStart()) {
+          ParseProperty(item.properties, seen, "item");
+          continue;
+        }
+        switch (KeywordOf(t)) {
+          case Keyword::End:
+            Take();
+            // `end>` closes the last item and its collection together.
+            if (!IsSymbol(Peek(), '>')) ExpectLineEnd("end");
+            return;
+          case Keyword::Item:
+            Error(PosOf(t), "missing end: " + itemText + " needs an end before the next item");
+            return;
+          case Keyword::Object:
+          case Keyword::Inherited:
+            Error(PosOf(t), "missing end: " + itemText + " needs an end, and its collection a >, "
+                            "before " + t.text);
+            stopped_ = true;
+            return;
+          case Keyword::None:
+            if (NearestName(t.text, {"end"})) {
+              Error(PosOf(t), "unknown keyword " + t.text +
+                                  ": expected end or a property (did you mean end?)");
+              Take();
+              if (!IsSymbol(Peek(), '>')) SkipRestOfLine();
+              return;
+            }
+            {
+              const Token name = Take();
+              ErrorOnLine("expected = after the property name " + name.text);
+            }
+            SkipRestOfLine();
+            continue;
+        }
+      }
+      ErrorAt(t, "expected a property or end in " + itemText + ", found " + Describe(t));
+      Take();
+      SkipRestOfLine();
+    }
+  }
+
+  // Indentation is not significant, but where a missing `end` shows, the first `end` indented
+  // differently from the header it closed is the likely place of the fault: worth a hint.
+  void NoteIndentation(const Node& node, const Token& end) {
+    if (misplacedEnd_ || end.column == node.pos.column) return;
+    misplacedEnd_ = MisplacedEnd{HeaderText(node), node.pos, PosOf(end)};
+  }
+
+  std::string MisplacedEndHint() const {
+    if (!misplacedEnd_) return {};
+    return " (" + misplacedEnd_->header + " at " + LineColumn(misplacedEnd_->headerPos) +
+           " may lack its end: the end at " + LineColumn(misplacedEnd_->endPos) +
+           " that closes it is indented differently)";
+  }
+
+  struct MisplacedEnd {
+    std::string header;
+    SourcePos headerPos;
+    SourcePos endPos;
+  };
+
+  Lexer lexer_;
+  std::string file_;
+  std::deque<Token> ahead_;
+  int lastLine_ = 1;
+  int lastEndColumn_ = 1;
+  std::vector<Diagnostic> errors_;
+  bool stopped_ = false;  // after a fault that leaves nothing after it trustworthy
+  int quiet_ = 0;         // while reading a line already reported, its further faults are not
+  int depth_ = 0;
+  std::size_t objects_ = 0;
+  SourcePos rootEnd_;
+  std::optional<MisplacedEnd> misplacedEnd_;
+};
+
+}  // namespace
+
+ReadResult ReadDefinition(std::string_view text, std::string_view fileName) {
+  ReadResult result;
+  const std::string file(fileName);
+  if (text.size() > kMaxDefinitionBytes) {
+    result.errors.push_back({{file, 1, 1},
+                             "definition too large: " + std::to_string(text.size()) +
+                                 " bytes; a definition may hold at most " +
+                                 std::to_string(kMaxDefinitionBytes) + " bytes (4 MiB)"});
+    return result;
+  }
+  // A UTF-8 byte order mark is allowed and skipped; columns on line 1 count from after it.
+  const std::size_t start = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  CheckUtf8(text, start, file, result.errors);
+  if (!result.errors.empty()) return result;
+  Parser parser(text, start, file);
+  parser.ParseDefinition(result.root);
+  result.errors = parser.TakeErrors();
+  return result;
+}
+
+}  // namespace def

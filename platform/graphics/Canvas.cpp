@@ -1,1 +1,57 @@
-// placeholder
+#include "platform/graphics/Canvas.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace {
+
+constexpr std::uint32_t kWhitePixel = 0xFFFFFFFFu;
+
+// 0x00BBGGRR to the 0xFFRRGGBB of a 32-bit RGB image.
+constexpr std::uint32_t ToPixel(TColor rgb) {
+  return 0xFF000000u | (std::uint32_t(GetRValue(rgb)) << 16) |
+         (std::uint32_t(GetGValue(rgb)) << 8) | std::uint32_t(GetBValue(rgb));
+}
+
+// A run of n pixels. The fixed-length inner block is what lets the compiler emit vector stores at
+// the project's -O2, where it leaves a loop of unknown length scalar.
+void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t pixel) {
+  constexpr std::size_t kBlock = 8;
+  for (; n >= kBlock; n -= kBlock, p += kBlock)
+    for (std::size_t k = 0; k < kBlock; ++k) p[k] = pixel;
+  for (; n > 0; --n) *p++ = pixel;
+}
+
+}  // namespace
+
+TBitmap::TBitmap(int width, int height) { SetSize(width, height); }
+
+void TBitmap::SetSize(int width, int height) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  pixels_.assign(std::size_t(width_) * std::size_t(height_), kWhitePixel);
+}
+
+TColor TBitmap::Pixel(int x, int y) const {
+  assert(x >= 0 && x < width_ && y >= 0 && y < height_);
+  const std::uint32_t pixel = ScanLine(y)[x];
+  return RGB(std::uint8_t(pixel >> 16), std::uint8_t(pixel >> 8), std::uint8_t(pixel));
+}
+
+void TCanvas::FillRect(const TRect& rect) {
+  ++fillRectCount_;
+  if (OnFillRect) OnFillRect(rect, brush_.Color());
+  if (brush_.Style() == bsClear) return;
+
+  TBitmap& bitmap = *bitmap_;
+  const int left = std::max(rect.Left, 0);
+  const int top = std::max(rect.Top, 0);
+  const int right = std::min(rect.Right, bitmap.Width());
+  const int bottom = std::min(rect.Bottom, bitmap.Height());
+  // Covers empty and inverted rectangles as well as those wholly outside the bitmap.
+  if (left >= right || top >= bottom) return;
+
+  const std::uint32_t pixel = ToPixel(ColorToRGB(brush_.Color()));
+  const std::size_t count = std::size_t(right - left);
+  for (int y = top; y < bottom; ++y) FillPixels(bitmap.ScanLine(y) + left, count, pixel);
+}

@@ -18,10 +18,33 @@ inline TRect Rect(int left, int top, int right, int bottom) { return {left, top,
 
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 enum TPenMode {
-  pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot,
-  pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor
+  pmBlack,
+  pmWhite,
+  pmNop,
+  pmNot,
+  pmCopy,
+  pmNotCopy,
+  pmMergePenNot,
+  pmMaskPenNot,
+  pmMergeNotPen,
+  pmMaskNotPen,
+  pmMerge,
+  pmNotMerge,
+  pmMask,
+  pmNotMask,
+  pmXor,
+  pmNotXor
 };
-enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
+enum TBrushStyle {
+  bsSolid,
+  bsClear,
+  bsHorizontal,
+  bsVertical,
+  bsFDiagonal,
+  bsBDiagonal,
+  bsCross,
+  bsDiagCross
+};
 
 // Raster operations for CopyMode.
 using TCopyMode = std::uint32_t;
@@ -129,12 +152,14 @@ class TCanvas {
 
   // Fills rect with the brush colour, right and bottom edges exclusive. An empty or inverted
   // rectangle paints nothing, a clear brush paints nothing, and the part outside the bitmap is
-  // clipped. Every call, empty ones included, is counted and reaches OnFillRect.
+  // clipped. Every call, empty ones included, is counted and reaches OnFillRect. Hatched brush
+  // styles fill solid; pen and copy mode play no part, as with the window system's FillRect.
   void FillRect(const TRect& rect);
 
   TBitmap& Bitmap() { return *bitmap_; }
 
-  // Observation for tests and tools: calls so far, and a hook run on each call before painting.
+  // Observation for tests and tools: calls so far, and a hook run on each call before painting,
+  // given the brush colour as set (a system colour is not resolved yet).
   std::size_t FillRectCount() const { return fillRectCount_; }
   std::function<void(const TRect& rect, TColor brushColor)> OnFillRect;
 

@@ -33,6 +33,11 @@ constexpr TColor cl3DDkShadow = clSystemColor | 21;
 constexpr TColor cl3DLight = clSystemColor | 22;
 constexpr TColor clInfoText = clSystemColor | 23;
 constexpr TColor clInfoBk = clSystemColor | 24;
+constexpr TColor clHotLight = clSystemColor | 26;
+constexpr TColor clGradientActiveCaption = clSystemColor | 27;
+constexpr TColor clGradientInactiveCaption = clSystemColor | 28;
+constexpr TColor clMenuHighlight = clSystemColor | 29;
+constexpr TColor clMenuBar = clSystemColor | 30;
 
 // Plain colours.
 constexpr TColor clBlack = 0x000000;
@@ -58,7 +63,7 @@ constexpr bool IsSystemColor(TColor c) { return (std::uint32_t(c) & 0xFF000000u)
 
 // The 0x00BBGGRR value of a colour. A plain value passes through unchanged; a system colour
 // resolves from the running application's palette, or, when no application object exists yet,
-// to the fixed values listed in Colors.cpp.
+// to the fixed values listed in Colors.cpp. An index the table does not know gives black.
 TColor ColorToRGB(TColor color);
 
 constexpr std::uint8_t GetRValue(TColor c) { return std::uint8_t(c & 0xFF); }
@@ -70,4 +75,17 @@ constexpr TColor RGB(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 
 // a * b / c with a 64-bit intermediate product, rounded to nearest with halves away from zero.
 // Returns -1 when c is 0 or the result does not fit in 32 bits, as the window system's own does.
-int MulDiv(int a, int b, int c);
+// Inline, so that a constant divisor compiles to a multiplication: the header gradient makes
+// 1280 calls on the start-up path.
+constexpr int MulDiv(int a, int b, int c) {
+  if (c == 0) return -1;
+  // |a * b| <= 2^62 and |c| <= 2^31, so the magnitudes and the rounding term fit in 64 bits,
+  // INT_MIN operands included.
+  const std::int64_t product = std::int64_t(a) * std::int64_t(b);
+  const std::int64_t magnitude = product < 0 ? -product : product;
+  const std::int64_t divisor = c < 0 ? -std::int64_t(c) : std::int64_t(c);
+  const std::int64_t rounded = (magnitude + divisor / 2) / divisor;
+  const std::int64_t result = (product < 0) != (c < 0) ? -rounded : rounded;
+  if (result < INT32_MIN || result > INT32_MAX) return -1;
+  return int(result);
+}

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QtGlobal>
+#include <QString>
 #include <cstdio>
 #include <vector>
 
@@ -24,6 +24,9 @@ class ResetExpectations : public testing::EmptyTestEventListener {
 void Handler(QtMsgType type, const QMessageLogContext&, const QString& message) {
   if (type == QtDebugMsg || type == QtInfoMsg) return;
   const std::string text = message.toStdString();
+  // The offscreen platform cannot pass a dialog's size hints to a window system it lacks; a
+  // real one can, so this says nothing about the code under test.
+  if (text == "This plugin does not support propagateSizeHints()") return;
   for (auto it = expected.begin(); it != expected.end(); ++it) {
     if (text.find(*it) != std::string::npos) {
       expected.erase(it);

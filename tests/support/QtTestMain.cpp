@@ -13,6 +13,11 @@ int main(int argc, char** argv) {
   // Keep Qt from reading a desktop's settings, so every machine renders alike.
   unsetenv("QT_STYLE_OVERRIDE");
   unsetenv("QT_SCALE_FACTOR");
+  // Qt wants a private runtime folder; a root shell without a desktop session has none.
+  if (!getenv("XDG_RUNTIME_DIR")) {
+    char dir[] = "/tmp/padrao-test-XXXXXX";
+    if (mkdtemp(dir)) setenv("XDG_RUNTIME_DIR", dir, 1);
+  }
   testsupport::InstallQtMessageCheck();
   int qtArgc = 1;
   QApplication app(qtArgc, argv);

@@ -1,0 +1,52 @@
+#include "platform/definitions/FormTree.h"
+
+#include <cstddef>
+
+namespace def {
+
+namespace {
+
+bool SameProperties(const std::vector<Property>& a, const std::vector<Property>& b);
+
+bool SameValue(const Value& a, const Value& b) {
+  if (a.kind != b.kind) return false;
+  switch (a.kind) {
+    case Value::Kind::Integer:
+      return a.integer == b.integer;
+    case Value::Kind::String:
+    case Value::Kind::Identifier:
+      return a.text == b.text;
+    case Value::Kind::Set:
+      return a.set == b.set;
+    case Value::Kind::Collection:
+      if (a.items.size() != b.items.size()) return false;
+      for (std::size_t i = 0; i < a.items.size(); ++i) {
+        if (!SameProperties(a.items[i].properties, b.items[i].properties)) return false;
+      }
+      return true;
+  }
+  return false;
+}
+
+bool SameProperties(const std::vector<Property>& a, const std::vector<Property>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].name != b[i].name || !SameValue(a[i].value, b[i].value)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SameContent(const Node& a, const Node& b) {
+  if (a.inherited != b.inherited || a.name != b.name || a.className != b.className ||
+      !SameProperties(a.properties, b.properties) || a.children.size() != b.children.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.children.size(); ++i) {
+    if (!SameContent(a.children[i], b.children[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace def

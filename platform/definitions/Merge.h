@@ -1,0 +1,31 @@
+// The merge: a form class's chain of definitions, ancestors first, folded into one tree, before
+// anything is built. The rules are in docs/definitions-syntax.md ("Visual inheritance").
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/definitions/FormTree.h"
+
+namespace def {
+
+// One form class of the chain. `formName` and `className` are what the C++ form class expects
+// its definition's header to say, e.g. "FPadrao" and "TFPadrao".
+struct ChainLink {
+  const Node* tree;  // the root of the definition as read (without errors); not owned
+  std::string formName;
+  std::string className;
+};
+
+struct MergeResult {
+  Node tree;  // meaningful only when ok(); every node in it is an `object` (inherited == false)
+  std::vector<Diagnostic> errors;  // in chain order, then in the order of each definition
+  bool ok() const { return errors.empty(); }
+};
+
+// Folds the chain, ancestors first: chain[0] begins with `object`, every later definition with
+// `inherited`. The merged root takes the last link's formName and className; each property keeps
+// the SourcePos of the definition that set it last, each node the one of its `object` header.
+MergeResult MergeChain(const std::vector<ChainLink>& chain);
+
+}  // namespace def

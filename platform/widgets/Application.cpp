@@ -1,0 +1,115 @@
+#include "platform/widgets/Application.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+#include <QMessageBox>
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/widgets/TextMetrics.h"
+
+TApplication Application;
+
+void HandleExceptionFromEvent(std::exception_ptr error) { Application.HandleException(error); }
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication() {
+  // Widgets cannot outlive Qt: whatever the program left is freed while Qt still runs.
+  if (qApp) Shutdown();
+}
+
+void TApplication::Initialize() {
+  if (!qApp) {
+    // Qt keeps references to these for the application's lifetime. Only the program's name is
+    // passed: the program reads no command line, Qt's own options included.
+    static int argc = 1;
+    static char* argv[] = {program_invocation_name, nullptr};
+    ownedApp_ = std::make_unique<QApplication>(argc, argv);
+  }
+  // Closing the main form ends the program, whatever other windows are open; closing the last
+  // window does not end it on its own (an error box may be the last).
+  QApplication::setQuitOnLastWindowClosed(false);
+  // The program's icon, where it carries one, marks every window and its taskbar entry.
+  if (QFile::exists(QStringLiteral(":/MAINICON")))
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+  RegisterBundledFonts();
+}
+
+std::string TitleFromProgramPath(std::string_view path) {
+  const auto slash = path.find_last_of('/');
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  name = name.substr(0, name.find('.'));
+  const QString text = QString::fromUtf8(name.data(), qsizetype(name.size()));
+  if (text.isEmpty()) return {};
+  // The first character is a whole code point, even outside the basic plane.
+  const int first = text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1;
+  return (text.left(first) + text.mid(first).toLower()).toStdString();
+}
+
+std::string TApplication::Title() const {
+  if (!title_.empty()) return title_;
+  return TitleFromProgramPath(program_invocation_name ? program_invocation_name : "");
+}
+
+void TApplication::AddForm(TForm* form) {
+  if (!mainForm_) mainForm_ = form;
+}
+
+void TApplication::CreationFailed(std::exception_ptr error) {
+  creationFailed_ = true;
+  HandleException(error);
+}
+
+int TApplication::Run() {
+  int code = 1;
+  if (mainForm_) {
+    mainForm_->Show();
+    code = QApplication::exec();
+  } else if (errorBox_) {
+    // The main form could not be made: the program ends, with failure, once the error is read.
+    QObject::connect(errorBox_, &QDialog::finished, [] { QCoreApplication::exit(1); });
+    QApplication::exec();
+  }
+  if (!mainForm_) code = 1;
+  Shutdown();
+  return code;
+}
+
+void TApplication::Terminate() { QCoreApplication::exit(0); }
+
+void TApplication::FormClosed(TForm& form) {
+  if (&form == mainForm_) Terminate();
+}
+
+void TApplication::HandleException(std::exception_ptr error) {
+  std::string message = "unknown error";
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    message = e.what();
+  } catch (...) {
+  }
+  if (!qApp) {
+    std::fprintf(stderr, "%s: %s\n", Title().c_str(), message.c_str());
+    return;
+  }
+  if (creationFailed_ && !mainForm_)
+    std::fprintf(stderr, "%s: %s\n", Title().c_str(), message.c_str());
+  if (errorBox_) return;
+  auto* box = new QMessageBox(QMessageBox::Critical, QString::fromStdString(Title()),
+                              QString::fromStdString(message), QMessageBox::Ok);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  errorBox_ = box;
+  // Shown without a nested event loop: the loop that is running goes on.
+  box->show();
+}
+
+void TApplication::Shutdown() {
+  mainForm_ = nullptr;
+  creationFailed_ = false;
+  delete errorBox_.data();
+  DestroyComponents();
+  ownedApp_.reset();
+}

@@ -1,0 +1,242 @@
+#include "platform/widgets/Builder.h"
+
+#include <map>
+#include <set>
+
+#include "platform/definitions/Merge.h"
+#include "platform/definitions/Names.h"
+#include "platform/definitions/Reader.h"
+#include "platform/widgets/Form.h"
+#include "platform/widgets/TextMetrics.h"
+
+namespace {
+
+std::string JoinDiagnostics(const std::vector<def::Diagnostic>& diagnostics) {
+  std::string text;
+  for (const auto& d : diagnostics) {
+    if (!text.empty()) text += '\n';
+    text += d.ToString();
+  }
+  return text;
+}
+
+// What a value is, for "expects X, found Y" messages.
+std::string Describe(const def::Value& v) {
+  switch (v.kind) {
+    case def::Value::Kind::Integer: return "the number " + std::to_string(v.integer);
+    case def::Value::Kind::String: return "the string '" + v.text + "'";
+    case def::Value::Kind::Identifier: return "the identifier " + v.text;
+    case def::Value::Kind::Set: return "a set";
+    case def::Value::Kind::Collection: return "a collection";
+  }
+  return "a value";
+}
+
+std::vector<std::string> EnumNames(const EnumType& type) {
+  std::vector<std::string> names;
+  for (const auto& v : type.values) names.push_back(v.first);
+  return names;
+}
+
+class Builder {
+ public:
+  Builder(TForm& form, const FormClass& cls, const ClassRegistry& registry)
+      : form_(form), cls_(cls), registry_(registry) {}
+
+  void Build(const def::Node& root) {
+    const ClassInfo* formInfo = registry_.Find(TForm::kClassName);
+    form_.BeginLoading();
+    created_.push_back(&form_);
+    ApplyProperties(form_, *formInfo, root.properties, root.className);
+    for (const def::Node& child : root.children) Create(child, &form_, root.name);
+    CheckUnboundFields(root);
+    if (!errors_.empty()) throw FormLoadError(std::move(errors_));
+    Scale();
+    // Children report Loaded before their parents, and the form last, as construction ends.
+    for (auto it = created_.rbegin(); it != created_.rend(); ++it) (*it)->Loaded();
+    AlignAll(form_);
+  }
+
+ private:
+  void Error(const def::SourcePos& pos, std::string message) {
+    errors_.push_back({pos, std::move(message)});
+  }
+
+  void Create(const def::Node& node, TComponent* parent, const std::string& parentName) {
+    const ClassInfo* info = registry_.Find(node.className);
+    if (!info || !info->create) {
+      Error(node.pos, "unknown class " + node.className + " for " + node.name +
+                          def::DidYouMean(node.className, registry_.Names()));
+      return;
+    }
+    auto* parentControl = dynamic_cast<TControl*>(parent);
+    if (info->visual && !parentControl) {
+      Error(node.pos, node.className + " " + node.name + " is a control and cannot stand inside " +
+                          parentName + ", which is not one");
+      return;
+    }
+    TComponent* component = info->create(&form_);
+    component->SetName(node.name);
+    component->BeginLoading();
+    created_.push_back(component);
+    if (info->visual) static_cast<TControl*>(component)->SetParent(parentControl);
+    BindField(node, component);
+    ApplyProperties(*component, *info, node.properties, node.className);
+    for (const def::Node& child : node.children) Create(child, component, node.name);
+  }
+
+  void BindField(const def::Node& node, TComponent* component) {
+    const FormClass::Field* field = cls_.FindField(node.name);
+    if (!field) return;
+    if (!field->bind(form_, component)) {
+      Error(node.pos, "field " + field->name + " of " + cls_.className + " holds a " +
+                          field->typeName + ", but the definition makes it a " + node.className);
+      return;
+    }
+    bound_.insert(field);
+  }
+
+  void CheckUnboundFields(const def::Node& root) {
+    for (const FormClass* c : cls_.Chain())
+      for (const FormClass::Field& f : c->fields)
+        if (!bound_.count(&f))
+          Error(root.pos, "field " + f.name + " of " + c->className +
+                              " has no component of that name in the definition");
+  }
+
+  void ApplyProperties(TObject& target, const ClassInfo& info,
+                       const std::vector<def::Property>& properties, const std::string& className) {
+    for (const def::Property& p : properties) {
+      const PropertyInfo* prop = info.FindProperty(p.name);
+      if (!prop) {
+        Error(p.pos, "unknown property " + className + "." + p.name +
+                         def::DidYouMean(p.name, info.PropertyNames()));
+        continue;
+      }
+      ApplyValue(target, *prop, p, className);
+    }
+  }
+
+  void ApplyValue(TObject& target, const PropertyInfo& prop, const def::Property& p,
+                  const std::string& className) {
+    const def::Value& v = p.value;
+    using Kind = def::Value::Kind;
+    const std::string where = className + "." + prop.name;
+    auto mismatch = [&](const std::string& expected) {
+      Error(v.pos, where + " expects " + expected + ", found " + Describe(v));
+    };
+    switch (prop.type) {
+      case PropertyType::Integer:
+        if (v.kind != Kind::Integer) return mismatch("a number");
+        prop.setNumber(target, v.integer);
+        return;
+      case PropertyType::Boolean:
+        if (v.kind == Kind::Identifier && def::EqualsIgnoreCase(v.text, "True"))
+          return prop.setNumber(target, 1);
+        if (v.kind == Kind::Identifier && def::EqualsIgnoreCase(v.text, "False"))
+          return prop.setNumber(target, 0);
+        return mismatch("True or False");
+      case PropertyType::String:
+        if (v.kind != Kind::String) return mismatch("a string");
+        prop.setText(target, v.text);
+        return;
+      case PropertyType::Enum:
+        if (v.kind == Kind::Integer && prop.enumType->acceptsIntegers)
+          return prop.setNumber(target, v.integer);
+        if (v.kind != Kind::Identifier)
+          return mismatch(prop.enumType->acceptsIntegers ? "a " + prop.enumType->name + " or a number"
+                                                         : "a " + prop.enumType->name);
+        if (const auto* e = prop.enumType->Find(v.text)) return prop.setNumber(target, e->second);
+        Error(v.pos, "unknown value " + v.text + " for " + where + " (a " + prop.enumType->name +
+                         ")" + def::DidYouMean(v.text, EnumNames(*prop.enumType)));
+        return;
+      case PropertyType::Set: {
+        if (v.kind != Kind::Set) return mismatch("a set [...] of " + prop.enumType->name);
+        std::int64_t bits = 0;
+        bool ok = true;
+        for (const std::string& element : v.set) {
+          if (const auto* e = prop.enumType->Find(element)) {
+            bits |= e->second;
+          } else {
+            ok = false;
+            Error(v.pos, "unknown value " + element + " in " + where + " (a set of " +
+                             prop.enumType->name + ")" +
+                             def::DidYouMean(element, EnumNames(*prop.enumType)));
+          }
+        }
+        if (ok) prop.setNumber(target, bits);
+        return;
+      }
+      case PropertyType::Collection:
+        if (v.kind != Kind::Collection) return mismatch("a collection <...>");
+        prop.clearItems(target);
+        for (const def::CollectionItem& item : v.items) {
+          TObject& added = prop.addItem(target);
+          ApplyProperties(added, *prop.itemClass, item.properties, prop.itemClass->name);
+        }
+        return;
+      case PropertyType::Event: {
+        if (v.kind != Kind::Identifier) return mismatch("the name of a handler");
+        const FormClass::Handler* handler = cls_.FindHandler(v.text);
+        if (!handler) {
+          Error(v.pos, "unknown handler " + v.text + " for " + where + ": " + cls_.className +
+                           " has no published method of that name" +
+                           def::DidYouMean(v.text, cls_.HandlerNames()));
+          return;
+        }
+        prop.setEvent(target, handler->make(form_));
+        return;
+      }
+    }
+  }
+
+  // Definitions record the text height of the form font they were designed with; where the
+  // font measures otherwise here, everything is scaled by that ratio so text still fits.
+  void Scale() {
+    const int recorded = form_.TextHeight();
+    const int measured = MeasureTextHeight(form_.Font());
+    if (recorded <= 0 || measured <= 0 || measured == recorded) return;
+    form_.ScaleBy(measured, recorded);
+    form_.SetTextHeight(measured);
+  }
+
+  static void AlignAll(TControl& control) {
+    control.AlignControls();
+    for (TControl* child : control.Controls()) AlignAll(*child);
+  }
+
+  TForm& form_;
+  const FormClass& cls_;
+  const ClassRegistry& registry_;
+  std::vector<def::Diagnostic> errors_;
+  std::vector<TComponent*> created_;
+  std::set<const FormClass::Field*> bound_;
+};
+
+}  // namespace
+
+FormLoadError::FormLoadError(std::vector<def::Diagnostic> diagnostics)
+    : std::runtime_error(JoinDiagnostics(diagnostics)), diagnostics_(std::move(diagnostics)) {}
+
+def::Node MergedDefinition(const FormClass& cls) {
+  std::vector<def::Diagnostic> errors;
+  const std::vector<const FormClass*> chain = cls.Chain();
+  std::vector<def::Node> trees;
+  trees.reserve(chain.size());
+  for (const FormClass* c : chain) {
+    def::ReadResult read = def::ReadDefinition(c->definitionText, c->definitionFile);
+    errors.insert(errors.end(), read.errors.begin(), read.errors.end());
+    trees.push_back(std::move(read.root));
+  }
+  if (!errors.empty()) throw FormLoadError(std::move(errors));
+  std::vector<def::ChainLink> links;
+  for (std::size_t i = 0; i < chain.size(); ++i)
+    links.push_back({&trees[i], chain[i]->formName, chain[i]->className});
+  def::MergeResult merged = def::MergeChain(links);
+  if (!merged.ok()) throw FormLoadError(std::move(merged.errors));
+  return std::move(merged.tree);
+}
+
+void BuildForm(TForm& form, const FormClass& cls, const ClassRegistry& registry) {
+  Builder(form, cls, registry).Build(MergedDefinition(cls));
+}

@@ -1,0 +1,31 @@
+#include "platform/widgets/FormClass.h"
+
+#include <algorithm>
+
+const FormClass::Handler* FormClass::FindHandler(const std::string& name) const {
+  for (const FormClass* c = this; c; c = c->parent)
+    for (const Handler& h : c->handlers)
+      if (SameText(h.name, name)) return &h;
+  return nullptr;
+}
+
+const FormClass::Field* FormClass::FindField(const std::string& name) const {
+  for (const FormClass* c = this; c; c = c->parent)
+    for (const Field& f : c->fields)
+      if (SameText(f.name, name)) return &f;
+  return nullptr;
+}
+
+std::vector<std::string> FormClass::HandlerNames() const {
+  std::vector<std::string> names;
+  for (const FormClass* c = this; c; c = c->parent)
+    for (const Handler& h : c->handlers) names.push_back(h.name);
+  return names;
+}
+
+std::vector<const FormClass*> FormClass::Chain() const {
+  std::vector<const FormClass*> chain;
+  for (const FormClass* c = this; c; c = c->parent) chain.push_back(c);
+  std::reverse(chain.begin(), chain.end());
+  return chain;
+}

@@ -1,0 +1,209 @@
+// Every class and property that definitions may use. One explicit function registers them all,
+// so nothing depends on static objects that a linker might drop.
+#include "platform/widgets/Controls.h"
+#include "platform/widgets/Form.h"
+#include "platform/widgets/Registry.h"
+
+namespace {
+
+const EnumType kAlign{"TAlign",
+                      {{"alNone", alNone},
+                       {"alTop", alTop},
+                       {"alBottom", alBottom},
+                       {"alLeft", alLeft},
+                       {"alRight", alRight},
+                       {"alClient", alClient}}};
+const EnumType kAnchorKind{
+    "TAnchorKind", {{"akLeft", akLeft}, {"akTop", akTop}, {"akRight", akRight}, {"akBottom", akBottom}}};
+const EnumType kFontStyle{
+    "TFontStyle",
+    {{"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline}, {"fsStrikeOut", fsStrikeOut}}};
+const EnumType kCharset{"TFontCharset",
+                        {{"ANSI_CHARSET", ANSI_CHARSET},
+                         {"DEFAULT_CHARSET", DEFAULT_CHARSET},
+                         {"SYMBOL_CHARSET", SYMBOL_CHARSET}},
+                        true};
+const EnumType kColor{"TColor",
+                      {{"clBlack", clBlack},
+                       {"clMaroon", clMaroon},
+                       {"clGreen", clGreen},
+                       {"clOlive", clOlive},
+                       {"clNavy", clNavy},
+                       {"clPurple", clPurple},
+                       {"clTeal", clTeal},
+                       {"clGray", clGray},
+                       {"clSilver", clSilver},
+                       {"clRed", clRed},
+                       {"clLime", clLime},
+                       {"clYellow", clYellow},
+                       {"clBlue", clBlue},
+                       {"clFuchsia", clFuchsia},
+                       {"clAqua", clAqua},
+                       {"clWhite", clWhite},
+                       {"clScrollBar", clScrollBar},
+                       {"clBackground", clBackground},
+                       {"clActiveCaption", clActiveCaption},
+                       {"clInactiveCaption", clInactiveCaption},
+                       {"clMenu", clMenu},
+                       {"clWindow", clWindow},
+                       {"clWindowFrame", clWindowFrame},
+                       {"clMenuText", clMenuText},
+                       {"clWindowText", clWindowText},
+                       {"clCaptionText", clCaptionText},
+                       {"clActiveBorder", clActiveBorder},
+                       {"clInactiveBorder", clInactiveBorder},
+                       {"clAppWorkSpace", clAppWorkSpace},
+                       {"clHighlight", clHighlight},
+                       {"clHighlightText", clHighlightText},
+                       {"clBtnFace", clBtnFace},
+                       {"clBtnShadow", clBtnShadow},
+                       {"clGrayText", clGrayText},
+                       {"clBtnText", clBtnText},
+                       {"clInactiveCaptionText", clInactiveCaptionText},
+                       {"clBtnHighlight", clBtnHighlight},
+                       {"cl3DDkShadow", cl3DDkShadow},
+                       {"cl3DLight", cl3DLight},
+                       {"clInfoText", clInfoText},
+                       {"clInfoBk", clInfoBk}},
+                      true};
+const EnumType kBevelCut{"TBevelCut",
+                         {{"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}, {"bvSpace", bvSpace}}};
+const EnumType kBevelShape{"TBevelShape",
+                           {{"bsBox", bsBox},
+                            {"bsFrame", bsFrame},
+                            {"bsTopLine", bsTopLine},
+                            {"bsBottomLine", bsBottomLine},
+                            {"bsLeftLine", bsLeftLine},
+                            {"bsRightLine", bsRightLine},
+                            {"bsSpacer", bsSpacer}}};
+const EnumType kBevelStyle{"TBevelStyle", {{"bsLowered", bsLowered}, {"bsRaised", bsRaised}}};
+const EnumType kTextLayout{"TTextLayout", {{"tlTop", tlTop}, {"tlCenter", tlCenter}, {"tlBottom", tlBottom}}};
+const EnumType kAlignment{
+    "TAlignment",
+    {{"taLeftJustify", taLeftJustify}, {"taRightJustify", taRightJustify}, {"taCenter", taCenter}}};
+const EnumType kPosition{"TPosition",
+                         {{"poDesigned", poDesigned},
+                          {"poDefault", poDefault},
+                          {"poDefaultPosOnly", poDefaultPosOnly},
+                          {"poDefaultSizeOnly", poDefaultSizeOnly},
+                          {"poScreenCenter", poScreenCenter},
+                          {"poDesktopCenter", poDesktopCenter},
+                          {"poMainFormCenter", poMainFormCenter},
+                          {"poOwnerFormCenter", poOwnerFormCenter}}};
+const EnumType kStatusPanelStyle{"TStatusPanelStyle", {{"psText", psText}, {"psOwnerDraw", psOwnerDraw}}};
+const EnumType kStatusPanelBevel{
+    "TStatusPanelBevel", {{"pbNone", pbNone}, {"pbLowered", pbLowered}, {"pbRaised", pbRaised}}};
+
+// Colour, font and caption: the properties of every control that shows text.
+template <class T>
+void TextProperties(ClassBuilder<T>& b) {
+  b.Enum("Color", kColor, [](T& c, int v) { c.SetColor(TColor(v)); })
+      .Boolean("ParentColor", [](T& c, bool v) { c.SetParentColor(v); })
+      .String("Font.Name", [](T& c, const std::string& v) { c.Font().SetName(v); })
+      .Integer("Font.Height", [](T& c, int v) { c.Font().SetHeight(v); })
+      .Integer("Font.Size", [](T& c, int v) { c.Font().SetSize(v); })
+      .Set("Font.Style", kFontStyle, [](T& c, int v) { c.Font().SetStyle(v); })
+      .Enum("Font.Color", kColor,
+            [](T& c, int v) { c.Font().SetColor(TColor(v)); })
+      .Enum("Font.Charset", kCharset,
+            [](T& c, int v) { c.Font().SetCharset(v); })
+      .Boolean("ParentFont", [](T& c, bool v) { c.SetParentFont(v); });
+}
+
+template <class T>
+void CaptionProperty(ClassBuilder<T>& b) {
+  b.String("Caption", [](T& c, const std::string& v) { c.SetCaption(v); });
+}
+
+ClassRegistry MakeStandardClasses() {
+  ClassRegistry r;
+
+  ClassInfo& control = r.Add("TControl", nullptr);
+  ClassBuilder<TControl>(control)
+      .Integer("Left", [](TControl& c, int v) { c.SetLeft(v); })
+      .Integer("Top", [](TControl& c, int v) { c.SetTop(v); })
+      .Integer("Width", [](TControl& c, int v) { c.SetWidth(v); })
+      .Integer("Height", [](TControl& c, int v) { c.SetHeight(v); })
+      .Enum("Align", kAlign, [](TControl& c, int v) { c.SetAlign(TAlign(v)); })
+      .Set("Anchors", kAnchorKind, [](TControl& c, int v) { c.SetAnchors(v); })
+      .Boolean("Visible", [](TControl& c, bool v) { c.SetVisible(v); });
+
+  ClassInfo& form = r.Add(TForm::kClassName, &control);
+  ClassBuilder<TForm> formB(form);
+  CaptionProperty(formB);
+  TextProperties(formB);
+  formB.Integer("ClientWidth", [](TForm& f, int v) { f.SetClientWidth(v); })
+      .Integer("ClientHeight", [](TForm& f, int v) { f.SetClientHeight(v); })
+      .Enum("Position", kPosition,
+            [](TForm& f, int v) { f.SetPosition(TPosition(v)); })
+      .Integer("PixelsPerInch", [](TForm& f, int v) { f.SetPixelsPerInch(v); })
+      .Integer("TextHeight", [](TForm& f, int v) { f.SetTextHeight(v); })
+      .Event("OnCreate", [](TForm& f, TNotifyEvent e) { f.OnCreate = std::move(e); })
+      .Event("OnShow", [](TForm& f, TNotifyEvent e) { f.OnShow = std::move(e); });
+
+  ClassBuilder<TPanel> panel(r.Add(TPanel::kClassName, &control));
+  panel.Creatable(true);
+  CaptionProperty(panel);
+  TextProperties(panel);
+  panel.Integer("TabOrder", [](TPanel& c, int v) { c.SetTabOrder(v); })
+      .Enum("BevelOuter", kBevelCut,
+            [](TPanel& c, int v) { c.SetBevelOuter(TBevelCut(v)); })
+      .Enum("BevelInner", kBevelCut,
+            [](TPanel& c, int v) { c.SetBevelInner(TBevelCut(v)); })
+      .Integer("BevelWidth", [](TPanel& c, int v) { c.SetBevelWidth(v); });
+
+  ClassBuilder<TImage>(r.Add(TImage::kClassName, &control))
+      .Creatable(true)
+      .Boolean("Stretch", [](TImage& c, bool v) { c.SetStretch(v); });
+
+  ClassBuilder<TBevel>(r.Add(TBevel::kClassName, &control))
+      .Creatable(true)
+      .Enum("Shape", kBevelShape,
+            [](TBevel& c, int v) { c.SetShape(TBevelShape(v)); })
+      .Enum("Style", kBevelStyle,
+            [](TBevel& c, int v) { c.SetStyle(TBevelStyle(v)); });
+
+  ClassBuilder<TLabel> label(r.Add(TLabel::kClassName, &control));
+  label.Creatable(true);
+  CaptionProperty(label);
+  TextProperties(label);
+  label.Boolean("AutoSize", [](TLabel& c, bool v) { c.SetAutoSize(v); })
+      .Boolean("WordWrap", [](TLabel& c, bool v) { c.SetWordWrap(v); })
+      .Enum("Layout", kTextLayout,
+            [](TLabel& c, int v) { c.SetLayout(TTextLayout(v)); })
+      .Enum("Alignment", kAlignment,
+            [](TLabel& c, int v) { c.SetAlignment(TAlignment(v)); })
+      .Boolean("ShowAccelChar", [](TLabel& c, bool v) { c.SetShowAccelChar(v); });
+
+  ClassInfo& statusPanel = r.Add(TStatusPanel::kClassName, nullptr);
+  ClassBuilder<TStatusPanel>(statusPanel)
+      .Integer("Width", [](TStatusPanel& p, int v) { p.SetWidth(v); })
+      .String("Text", [](TStatusPanel& p, const std::string& v) { p.SetText(v); })
+      .Enum("Style", kStatusPanelStyle,
+            [](TStatusPanel& p, int v) { p.SetStyle(TStatusPanelStyle(v)); })
+      .Enum("Alignment", kAlignment,
+            [](TStatusPanel& p, int v) { p.SetAlignment(TAlignment(v)); })
+      .Enum("Bevel", kStatusPanelBevel,
+            [](TStatusPanel& p, int v) { p.SetBevel(TStatusPanelBevel(v)); });
+
+  ClassBuilder<TStatusBar> statusBar(r.Add(TStatusBar::kClassName, &control));
+  statusBar.Creatable(true);
+  TextProperties(statusBar);
+  statusBar
+      .Collection<TStatusPanel>(
+          "Panels", statusPanel, [](TStatusBar& s) { s.Panels().Clear(); },
+          [](TStatusBar& s) -> TStatusPanel& { return s.Panels().Add(); })
+      .Boolean("SimplePanel", [](TStatusBar& s, bool v) { s.SetSimplePanel(v); })
+      .String("SimpleText", [](TStatusBar& s, const std::string& v) { s.SetSimpleText(v); })
+      .Boolean("SizeGrip", [](TStatusBar& s, bool v) { s.SetSizeGrip(v); });
+
+  ClassBuilder<TActionList>(r.Add(TActionList::kClassName, nullptr)).Creatable(false);
+  return r;
+}
+
+}  // namespace
+
+const ClassRegistry& StandardClasses() {
+  static const ClassRegistry registry = MakeStandardClasses();
+  return registry;
+}

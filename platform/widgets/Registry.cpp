@@ -1,0 +1,93 @@
+#include "platform/widgets/Registry.h"
+
+#include <algorithm>
+#include <set>
+
+const std::pair<std::string, int>* EnumType::Find(const std::string& identifier) const {
+  for (const auto& v : values)
+    if (SameText(v.first, identifier)) return &v;
+  return nullptr;
+}
+
+std::string PropertyInfo::TypeName() const {
+  switch (type) {
+    case PropertyType::Integer: return "Integer";
+    case PropertyType::Boolean: return "Boolean";
+    case PropertyType::String: return "String";
+    case PropertyType::Enum: return enumType->name;
+    case PropertyType::Set: return "set of " + enumType->name;
+    case PropertyType::Collection: return "collection of " + itemClass->name;
+    case PropertyType::Event: return "event";
+  }
+  return {};
+}
+
+const PropertyInfo* ClassInfo::FindProperty(const std::string& name) const {
+  for (const ClassInfo* c = this; c; c = c->parent)
+    for (const PropertyInfo& p : c->properties)
+      if (SameText(p.name, name)) return &p;
+  return nullptr;
+}
+
+std::vector<std::string> ClassInfo::PropertyNames() const {
+  std::set<std::string> names;
+  for (const ClassInfo* c = this; c; c = c->parent)
+    for (const PropertyInfo& p : c->properties) names.insert(p.name);
+  return {names.begin(), names.end()};
+}
+
+bool ClassInfo::InheritsFrom(const std::string& className) const {
+  for (const ClassInfo* c = this; c; c = c->parent)
+    if (c->name == className) return true;
+  return false;
+}
+
+ClassInfo& ClassRegistry::Add(std::string name, const ClassInfo* parent) {
+  auto info = std::make_unique<ClassInfo>();
+  info->name = name;
+  info->parent = parent;
+  ClassInfo& ref = *info;
+  classes_[std::move(name)] = std::move(info);
+  return ref;
+}
+
+const ClassInfo* ClassRegistry::Find(const std::string& name) const {
+  for (const auto& [key, info] : classes_)
+    if (SameText(key, name)) return info.get();
+  return nullptr;
+}
+
+std::vector<const ClassInfo*> ClassRegistry::All() const {
+  std::vector<const ClassInfo*> all;
+  for (const auto& [key, info] : classes_) all.push_back(info.get());
+  return all;
+}
+
+std::vector<std::string> ClassRegistry::Names() const {
+  std::vector<std::string> names;
+  for (const auto& [key, info] : classes_) names.push_back(key);
+  return names;
+}
+
+std::string DescribeClasses(const ClassRegistry& registry) {
+  std::string text = "| class | property | type | values |\n|---|---|---|---|\n";
+  for (const ClassInfo* info : registry.All()) {
+    const std::string kind = info->create ? (info->visual ? "control" : "component")
+                                          : (info->parent ? "base" : "not created by definitions");
+    text += "| **" + info->name + "** | | " + kind + (info->parent ? ", from " + info->parent->name : "") +
+            " | |\n";
+    for (const PropertyInfo& p : info->properties) {
+      std::string values;
+      if (p.enumType) {
+        for (const auto& v : p.enumType->values) values += (values.empty() ? "" : ", ") + v.first;
+        if (p.enumType->acceptsIntegers) values += ", or a number";
+      } else if (p.type == PropertyType::Boolean) {
+        values = "True, False";
+      } else if (p.type == PropertyType::Event) {
+        values = "a handler of the form class";
+      }
+      text += "| " + info->name + " | " + p.name + " | " + p.TypeName() + " | " + values + " |\n";
+    }
+  }
+  return text;
+}

@@ -1,0 +1,148 @@
+// What definitions may say: the component classes they can create and, per class, the
+// properties they can set, each with the type that picks how its value is read.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/widgets/Component.h"
+
+// The identifiers a property of an enumerated or set type accepts, with their values.
+struct EnumType {
+  std::string name;  // "TAlign"
+  std::vector<std::pair<std::string, int>> values;
+  // Colours and character sets also take a plain number.
+  bool acceptsIntegers = false;
+
+  const std::pair<std::string, int>* Find(const std::string& identifier) const;
+};
+
+enum class PropertyType { Integer, Boolean, String, Enum, Set, Collection, Event };
+
+struct ClassInfo;
+
+struct PropertyInfo {
+  std::string name;  // "Caption", "Font.Height"
+  PropertyType type = PropertyType::Integer;
+  const EnumType* enumType = nullptr;    // Enum and Set: the identifiers allowed
+  const ClassInfo* itemClass = nullptr;  // Collection: the properties of one item
+
+  // The setter for the property's type; the builder calls the one that fits.
+  std::function<void(TObject&, std::int64_t)> setNumber;  // Integer, Boolean, Enum, Set
+  std::function<void(TObject&, const std::string&)> setText;    // String
+  std::function<void(TObject&, TNotifyEvent)> setEvent;         // Event
+  std::function<void(TObject&)> clearItems;                     // Collection
+  std::function<TObject&(TObject&)> addItem;                    // Collection
+
+  std::string TypeName() const;  // "Integer", "TAlign", "set of TAnchorKind", ...
+};
+
+struct ClassInfo {
+  std::string name;
+  const ClassInfo* parent = nullptr;
+  // Makes a component owned by `owner`; empty for classes definitions cannot create.
+  std::function<TComponent*(TComponent* owner)> create;
+  // Whether a component of this class can stand inside a visual parent (controls) or only be
+  // owned (action lists and other non-visual components).
+  bool visual = false;
+  std::vector<PropertyInfo> properties;
+
+  // Looks the property up here and in the ancestors, ignoring case.
+  const PropertyInfo* FindProperty(const std::string& name) const;
+  // Every property name this class accepts, its ancestors' included, sorted.
+  std::vector<std::string> PropertyNames() const;
+  bool InheritsFrom(const std::string& className) const;
+};
+
+class ClassRegistry {
+ public:
+  ClassInfo& Add(std::string name, const ClassInfo* parent);
+  const ClassInfo* Find(const std::string& name) const;
+  std::vector<const ClassInfo*> All() const;  // sorted by name
+  std::vector<std::string> Names() const;
+
+ private:
+  std::map<std::string, std::unique_ptr<ClassInfo>> classes_;
+};
+
+// Fills a ClassInfo for a component class T with typed property entries.
+template <class T>
+class ClassBuilder {
+ public:
+  explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+  ClassBuilder& Creatable(bool visual) {
+    info_.create = [](TComponent* owner) -> TComponent* { return new T(owner); };
+    info_.visual = visual;
+    return *this;
+  }
+  ClassBuilder& Integer(std::string name, std::function<void(T&, int)> set) {
+    return Number(std::move(name), PropertyType::Integer, nullptr,
+                  [set](T& t, std::int64_t v) { set(t, int(v)); });
+  }
+  ClassBuilder& Boolean(std::string name, std::function<void(T&, bool)> set) {
+    return Number(std::move(name), PropertyType::Boolean, nullptr,
+                  [set](T& t, std::int64_t v) { set(t, v != 0); });
+  }
+  // The setter receives the identifier's value from `type`, or the plain number given.
+  ClassBuilder& Enum(std::string name, const EnumType& type, std::function<void(T&, int)> set) {
+    return Number(std::move(name), PropertyType::Enum, &type,
+                  [set](T& t, std::int64_t v) { set(t, int(v)); });
+  }
+  ClassBuilder& Set(std::string name, const EnumType& element, std::function<void(T&, int)> set) {
+    return Number(std::move(name), PropertyType::Set, &element,
+                  [set](T& t, std::int64_t v) { set(t, int(v)); });
+  }
+  ClassBuilder& String(std::string name, std::function<void(T&, const std::string&)> set) {
+    PropertyInfo p;
+    p.name = std::move(name);
+    p.type = PropertyType::String;
+    p.setText = [set](TObject& o, const std::string& v) { set(static_cast<T&>(o), v); };
+    info_.properties.push_back(std::move(p));
+    return *this;
+  }
+  ClassBuilder& Event(std::string name, std::function<void(T&, TNotifyEvent)> set) {
+    PropertyInfo p;
+    p.name = std::move(name);
+    p.type = PropertyType::Event;
+    p.setEvent = [set](TObject& o, TNotifyEvent e) { set(static_cast<T&>(o), std::move(e)); };
+    info_.properties.push_back(std::move(p));
+    return *this;
+  }
+  template <class Item>
+  ClassBuilder& Collection(std::string name, const ClassInfo& itemClass,
+                           std::function<void(T&)> clear, std::function<Item&(T&)> add) {
+    PropertyInfo p;
+    p.name = std::move(name);
+    p.type = PropertyType::Collection;
+    p.itemClass = &itemClass;
+    p.clearItems = [clear](TObject& o) { clear(static_cast<T&>(o)); };
+    p.addItem = [add](TObject& o) -> TObject& { return add(static_cast<T&>(o)); };
+    info_.properties.push_back(std::move(p));
+    return *this;
+  }
+
+ private:
+  ClassBuilder& Number(std::string name, PropertyType type, const EnumType* enumType,
+                       std::function<void(T&, std::int64_t)> set) {
+    PropertyInfo p;
+    p.name = std::move(name);
+    p.type = type;
+    p.enumType = enumType;
+    p.setNumber = [set](TObject& o, std::int64_t v) { set(static_cast<T&>(o), v); };
+    info_.properties.push_back(std::move(p));
+    return *this;
+  }
+  ClassInfo& info_;
+};
+
+// Every class the standard definitions may use, registered in one place (Registration.cpp).
+const ClassRegistry& StandardClasses();
+
+// A Markdown table of every class, property, type and accepted value, for the documentation.
+std::string DescribeClasses(const ClassRegistry& registry);

@@ -1,0 +1,49 @@
+#include "platform/widgets/TextMetrics.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QRawFont>
+#include <cmath>
+
+namespace {
+
+int (*measureOverride)(const TFont&) = nullptr;
+
+quint16 ReadU16(const QByteArray& table, int offset) {
+  return quint16((quint8(table[offset]) << 8) | quint8(table[offset + 1]));
+}
+
+}  // namespace
+
+int MeasureTextHeight(const TFont& font) {
+  if (measureOverride) return measureOverride(font);
+  RegisterBundledFonts();
+  const QFont qfont = font.ToQFont();
+  const QRawFont raw = QRawFont::fromFont(qfont);
+  const QByteArray os2 = raw.fontTable("OS/2");
+  const QByteArray head = raw.fontTable("head");
+  // OS/2: usWinAscent at byte 74, usWinDescent at 76; head: unitsPerEm at 18.
+  if (os2.size() >= 78 && head.size() >= 20) {
+    const double unitsPerEm = ReadU16(head, 18);
+    if (unitsPerEm > 0) {
+      const double pixels = qfont.pixelSize();
+      return int(std::lround(ReadU16(os2, 74) * pixels / unitsPerEm)) +
+             int(std::lround(ReadU16(os2, 76) * pixels / unitsPerEm));
+    }
+  }
+  // A face without Windows metrics: Qt's ascent and descent are the best left.
+  const QFontMetrics metrics(qfont);
+  return metrics.ascent() + metrics.descent();
+}
+
+void SetTextHeightMeasureForTesting(int (*measure)(const TFont&)) { measureOverride = measure; }
+
+void RegisterBundledFonts() {
+  static const bool registered = [] {
+    // Stored uncompressed in the program, so Qt reads the face straight from the binary.
+    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/tahoma.ttf"));
+    return true;
+  }();
+  (void)registered;
+}

@@ -1,0 +1,60 @@
+// Golden files: each bad/NAME.form holds one fault, and bad/NAME.expected the exact errors
+// reading it must give, one per line, as Diagnostic::ToString() prints them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/definitions/Reader.h"
+#include "tests/platform/definitions/DefinitionTestSupport.h"
+
+namespace def {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kBadDir = PADRAO_BAD_DEFINITIONS_DIR;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> BadDefinitionNames() {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(kBadDir)) {
+    if (entry.path().extension() == ".form") names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class BadDefinitionTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(BadDefinitionTest, GivesTheExpectedErrors) {
+  const std::string name = GetParam();
+  const fs::path form = kBadDir / (name + ".form");
+  const fs::path expected = kBadDir / (name + ".expected");
+  ASSERT_TRUE(fs::exists(expected)) << expected << " is missing";
+  const ReadResult result = ReadDefinition(ReadBytes(form), name + ".form");
+  EXPECT_EQ(test::ErrorText(result.errors), ReadBytes(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bad, BadDefinitionTest, testing::ValuesIn(BadDefinitionNames()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+TEST(BadDefinitionFilesTest, EveryExpectedFileHasItsDefinition) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(kBadDir)) {
+    if (entry.path().extension() != ".expected") continue;
+    fs::path form = entry.path();
+    form.replace_extension(".form");
+    EXPECT_TRUE(fs::exists(form)) << form << " is missing";
+  }
+  EXPECT_GE(BadDefinitionNames().size(), 10u);
+}
+
+}  // namespace
+}  // namespace def

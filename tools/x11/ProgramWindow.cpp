@@ -1,0 +1,62 @@
+#include "tools/x11/ProgramWindow.h"
+
+#include <stdexcept>
+#include <thread>
+
+namespace x11harness {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr milliseconds kPollInterval(20);
+}  // namespace
+
+std::unique_ptr<ChildProcess> StartOnDisplay(const std::string& display, const std::string& program,
+                                             const std::vector<std::string>& args) {
+  ChildOptions options;
+  options.environment = {
+      {"DISPLAY", display},
+      {"QT_QPA_PLATFORM", "xcb"},
+      {"WAYLAND_DISPLAY", std::nullopt},
+      // A desktop's style or scaling settings would change what the window looks like.
+      {"QT_STYLE_OVERRIDE", std::nullopt},
+      {"QT_SCALE_FACTOR", std::nullopt},
+      {"QT_SCREEN_SCALE_FACTORS", std::nullopt},
+      {"QT_AUTO_SCREEN_SCALE_FACTOR", std::nullopt},
+      {"QT_ENABLE_HIGHDPI_SCALING", std::nullopt},
+  };
+  return std::make_unique<ChildProcess>(program, args, options);
+}
+
+std::optional<WindowId> WaitForMappedWindow(XConnection& x, ChildProcess& process,
+                                            milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    const auto windows = x.mappedTopLevelWindows();
+    if (!windows.empty()) return windows.front();
+    if (!process.running() || Clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+std::optional<RgbImage> WaitUntilPainted(XConnection& x, WindowId window, milliseconds timeout,
+                                         milliseconds interval) {
+  const auto deadline = Clock::now() + timeout;
+  std::optional<RgbImage> previous = x.grab(window);
+  while (previous && Clock::now() < deadline) {
+    std::this_thread::sleep_for(interval);
+    std::optional<RgbImage> current = x.grab(window);
+    if (current && *current == *previous) return current;
+    previous = std::move(current);
+  }
+  return std::nullopt;
+}
+
+std::optional<ExitStatus> CloseAsUser(XConnection& x, WindowId window, ChildProcess& process,
+                                      milliseconds timeout) {
+  if (!x.requestClose(window)) {
+    throw std::runtime_error("the window does not accept WM_DELETE_WINDOW");
+  }
+  return process.waitForExit(timeout);
+}
+
+}  // namespace x11harness

@@ -1,0 +1,249 @@
+#include "tools/x11/XConnection.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace x11harness {
+
+namespace {
+
+// Windows come and go while a test looks at them; a request on a window that has just gone
+// must fail the query, not end the process as Xlib's default handler does. The harness is
+// single-threaded, so one recorded error code serves every connection.
+int lastErrorCode = 0;
+
+int RecordError(Display*, XErrorEvent* event) {
+  lastErrorCode = event->error_code;
+  return 0;
+}
+
+class ErrorTrap {
+ public:
+  explicit ErrorTrap(Display* display) : display_(display) {
+    XSync(display_, False);
+    lastErrorCode = 0;
+  }
+  bool failed() {
+    XSync(display_, False);
+    return lastErrorCode != 0;
+  }
+
+ private:
+  Display* display_;
+};
+
+struct XFreeDeleter {
+  void operator()(void* p) const {
+    if (p != nullptr) XFree(p);
+  }
+};
+
+std::string Latin1ToUtf8(const unsigned char* text, unsigned long length) {
+  std::string out;
+  for (unsigned long i = 0; i < length; ++i) {
+    unsigned char c = text[i];
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// An 8-bit property's bytes, or nothing when the window is gone or lacks it.
+std::optional<std::string> ReadTextProperty(Display* display, Window window, Atom property,
+                                            Atom expectedType) {
+  ErrorTrap trap(display);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* raw = nullptr;
+  int status = XGetWindowProperty(display, window, property, 0, 1 << 16, False, expectedType, &type,
+                                  &format, &count, &after, &raw);
+  std::unique_ptr<unsigned char, XFreeDeleter> data(raw);
+  if (trap.failed() || status != Success || type != expectedType || format != 8) {
+    return std::nullopt;
+  }
+  return std::string(reinterpret_cast<const char*>(data.get()), count);
+}
+
+// Bits of a pixel under `mask`, scaled to 0..255.
+int Channel(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (((mask >> shift) & 1) == 0) ++shift;
+  const unsigned long max = mask >> shift;
+  return static_cast<int>(((pixel & mask) >> shift) * 255 / max);
+}
+
+}  // namespace
+
+XConnection::XConnection(const std::string& display) {
+  XSetErrorHandler(RecordError);
+  display_ = XOpenDisplay(display.c_str());
+  if (display_ == nullptr) throw std::runtime_error("cannot open X display " + display);
+}
+
+XConnection::~XConnection() { XCloseDisplay(display_); }
+
+WindowId XConnection::root() const { return DefaultRootWindow(display_); }
+int XConnection::screenWidth() const { return DisplayWidth(display_, DefaultScreen(display_)); }
+int XConnection::screenHeight() const { return DisplayHeight(display_, DefaultScreen(display_)); }
+
+std::vector<WindowId> XConnection::mappedTopLevelWindows() {
+  Window rootReturn = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display_, root(), &rootReturn, &parent, &children, &count)) return {};
+  std::unique_ptr<Window, XFreeDeleter> owned(children);
+  std::vector<WindowId> mapped;
+  for (unsigned int i = 0; i < count; ++i) {
+    ErrorTrap trap(display_);
+    XWindowAttributes attributes;
+    Status ok = XGetWindowAttributes(display_, children[i], &attributes);
+    if (!trap.failed() && ok && attributes.map_state == IsViewable) mapped.push_back(children[i]);
+  }
+  return mapped;
+}
+
+std::optional<std::string> XConnection::wmName(WindowId window) {
+  ErrorTrap trap(display_);
+  XTextProperty property{};
+  Status ok = XGetWMName(display_, window, &property);
+  std::unique_ptr<unsigned char, XFreeDeleter> value(property.value);
+  if (trap.failed() || !ok || property.format != 8) return std::nullopt;
+
+  if (property.encoding == XA_STRING) return Latin1ToUtf8(property.value, property.nitems);
+  if (property.encoding == XInternAtom(display_, "UTF8_STRING", False)) {
+    return std::string(reinterpret_cast<const char*>(property.value), property.nitems);
+  }
+  // Compound text: Xlib knows how to convert it.
+  char** list = nullptr;
+  int count = 0;
+  if (Xutf8TextPropertyToTextList(display_, &property, &list, &count) < Success || count < 1) {
+    return std::nullopt;
+  }
+  std::string text = list[0];
+  XFreeStringList(list);
+  return text;
+}
+
+std::optional<std::string> XConnection::netWmName(WindowId window) {
+  return ReadTextProperty(display_, window, XInternAtom(display_, "_NET_WM_NAME", False),
+                          XInternAtom(display_, "UTF8_STRING", False));
+}
+
+std::optional<WindowGeometry> XConnection::geometry(WindowId window) {
+  ErrorTrap trap(display_);
+  XWindowAttributes attributes;
+  Status ok = XGetWindowAttributes(display_, window, &attributes);
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  Bool sameScreen = ok && XTranslateCoordinates(display_, window, root(), 0, 0, &x, &y, &child);
+  if (trap.failed() || !ok || !sameScreen) return std::nullopt;
+  return WindowGeometry{x, y, attributes.width, attributes.height};
+}
+
+std::optional<RgbImage> XConnection::grab(WindowId window) {
+  ErrorTrap trap(display_);
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display_, window, &attributes) || trap.failed()) return std::nullopt;
+  XImage* raw =
+      XGetImage(display_, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  if (trap.failed() || raw == nullptr) {
+    if (raw != nullptr) XDestroyImage(raw);
+    return std::nullopt;
+  }
+  std::unique_ptr<XImage, int (*)(XImage*)> image(raw, [](XImage* i) { return XDestroyImage(i); });
+  const Visual* visual = attributes.visual;
+  RgbImage rgb;
+  rgb.width = attributes.width;
+  rgb.height = attributes.height;
+  rgb.pixels.reserve(static_cast<size_t>(rgb.width) * rgb.height);
+  for (int y = 0; y < rgb.height; ++y) {
+    for (int x = 0; x < rgb.width; ++x) {
+      unsigned long pixel = XGetPixel(image.get(), x, y);
+      rgb.pixels.push_back(Rgb(Channel(pixel, visual->red_mask), Channel(pixel, visual->green_mask),
+                               Channel(pixel, visual->blue_mask)));
+    }
+  }
+  return rgb;
+}
+
+std::vector<std::string> XConnection::protocols(WindowId window) {
+  ErrorTrap trap(display_);
+  Atom* atoms = nullptr;
+  int count = 0;
+  Status ok = XGetWMProtocols(display_, window, &atoms, &count);
+  std::unique_ptr<Atom, XFreeDeleter> owned(atoms);
+  std::vector<std::string> names;
+  if (trap.failed() || !ok) return names;
+  for (int i = 0; i < count; ++i) {
+    std::unique_ptr<char, XFreeDeleter> name(XGetAtomName(display_, atoms[i]));
+    if (name) names.emplace_back(name.get());
+  }
+  return names;
+}
+
+bool XConnection::requestClose(WindowId window) {
+  bool listed = false;
+  for (const auto& name : protocols(window)) listed = listed || name == "WM_DELETE_WINDOW";
+  if (!listed) return false;
+
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  ErrorTrap trap(display_);
+  Status sent = XSendEvent(display_, window, False, NoEventMask, &event);
+  return !trap.failed() && sent;
+}
+
+bool XConnection::focus(WindowId window) {
+  ErrorTrap trap(display_);
+  XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+  return !trap.failed();
+}
+
+WindowId XConnection::focusedWindow() {
+  Window window = 0;
+  int revert = 0;
+  XGetInputFocus(display_, &window, &revert);
+  return window;
+}
+
+bool XConnection::pressKey(WindowId window, KeySymbol key) {
+  const KeyCode code = XKeysymToKeycode(display_, key);
+  if (code == 0) return false;
+  ErrorTrap trap(display_);
+  for (int type : {KeyPress, KeyRelease}) {
+    XEvent event{};
+    event.xkey.type = type;
+    event.xkey.display = display_;
+    event.xkey.window = window;
+    event.xkey.root = root();
+    event.xkey.subwindow = 0;
+    event.xkey.time = CurrentTime;
+    event.xkey.x = event.xkey.y = event.xkey.x_root = event.xkey.y_root = 1;
+    event.xkey.state = 0;
+    event.xkey.keycode = code;
+    event.xkey.same_screen = True;
+    const long mask = type == KeyPress ? KeyPressMask : KeyReleaseMask;
+    if (!XSendEvent(display_, window, True, mask, &event)) return false;
+  }
+  return !trap.failed();
+}
+
+}  // namespace x11harness

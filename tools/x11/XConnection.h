@@ -1,0 +1,71 @@
+// A connection to an X server and what a test asks of the windows on it: which top-level windows
+// are mapped, their titles, geometry and pixels, and the requests a user makes of a window
+// (close it, focus it, press a key). There is no window manager on the test server, so a
+// program's window is itself a child of the root window and nobody else sets focus.
+//
+// Xlib's header is kept out of this one: its macros (None, Bool, Status, True...) break other
+// libraries' headers.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/x11/RgbImage.h"
+
+struct _XDisplay;
+
+namespace x11harness {
+
+using WindowId = unsigned long;   // an X window id (XID)
+using KeySymbol = unsigned long;  // an X KeySym, e.g. 0xff1b for Escape
+
+struct WindowGeometry {
+  int x = 0;  // relative to the root window
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const WindowGeometry&) const = default;
+};
+
+class XConnection {
+ public:
+  // Throws std::runtime_error when the display cannot be opened.
+  explicit XConnection(const std::string& display);
+  ~XConnection();
+  XConnection(const XConnection&) = delete;
+  XConnection& operator=(const XConnection&) = delete;
+
+  WindowId root() const;
+  int screenWidth() const;
+  int screenHeight() const;
+
+  // Children of the root window that are viewable, bottom to top.
+  std::vector<WindowId> mappedTopLevelWindows();
+
+  // The queries return nothing when the window is gone or lacks the property.
+  // WM_NAME converted to UTF-8 (it may be stored as Latin-1, compound text or UTF-8).
+  std::optional<std::string> wmName(WindowId window);
+  // _NET_WM_NAME, stored as UTF8_STRING.
+  std::optional<std::string> netWmName(WindowId window);
+  std::optional<WindowGeometry> geometry(WindowId window);
+  // The window's pixels as the server shows them.
+  std::optional<RgbImage> grab(WindowId window);
+  // The atom names listed in WM_PROTOCOLS.
+  std::vector<std::string> protocols(WindowId window);
+
+  // Asks the window to close as a window manager does when the user clicks its close button: a
+  // WM_PROTOCOLS client message carrying WM_DELETE_WINDOW. False, and nothing sent, when the
+  // window does not list WM_DELETE_WINDOW.
+  bool requestClose(WindowId window);
+  // Gives the window the keyboard focus, as a window manager would on a click.
+  bool focus(WindowId window);
+  WindowId focusedWindow();
+  // Sends a press and a release of the key producing `key` to the window.
+  bool pressKey(WindowId window, KeySymbol key);
+
+ private:
+  _XDisplay* display_ = nullptr;
+};
+
+}  // namespace x11harness
