@@ -3,12 +3,10 @@
 // after the usual table.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -94,14 +92,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (run.error_occurred) continue;
       Times& times = times_[run.run_name.function_name];
       if (run.run_type == Run::RT_Iteration)
-        times.runs.push_back(run.GetAdjustedRealTime());
+        times.runs.push_back(run.GetAdjustedCPUTime());
       else if (run.aggregate_name == "median")
-        times.median = run.GetAdjustedRealTime();
+        times.median = run.GetAdjustedCPUTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
-  // The median over repetitions, in nanoseconds; 0 when the benchmark did not run.
+  // The median CPU time over repetitions, in nanoseconds; 0 when the benchmark did not run.
+  // CPU rather than wall time: on a shared machine it leaves out the time spent descheduled.
   double Median(const std::string& name) const {
     auto it = times_.find(name);
     if (it == times_.end()) return 0;
@@ -129,13 +128,9 @@ void PrintRatio(const RatioReporter& reporter, const char* label, const char* na
 
 }  // namespace
 
+// No application object: QPainter on a QImage needs no window system, and plain colours, the
+// only ones measured, resolve without a palette.
 int main(int argc, char** argv) {
-  // QPainter on a QImage needs no window system, but the palette behind ColorToRGB comes from
-  // the application, as in the program.
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  int qtArgc = 1;
-  QGuiApplication app(qtArgc, argv);
-
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;

@@ -1,6 +1,5 @@
 #include "platform/definitions/Merge.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <unordered_map>
@@ -114,34 +113,38 @@ class Merger {
     }
   }
 
-  static std::optional<std::size_t> FindChild(const Node& parent, const std::string& name) {
-    for (std::size_t i = 0; i < parent.children.size(); ++i) {
-      if (EqualsIgnoreCase(parent.children[i].name, name)) return i;
-    }
-    return std::nullopt;
-  }
-
-  // Children in the order the later definition lists them (see docs/definitions-syntax.md):
-  // a new child goes right after the sibling listed before it, or first; an inherited child
-  // listed after a sibling that now stands behind it moves to just after that sibling; the
+  // Children in the order the later definition lists them (docs/definitions-syntax.md, "Child
+  // order"): walking the listing, a new child goes right after the sibling listed before it, or
+  // first; an inherited child that stands before that sibling moves to right after it; the
   // children it does not list keep their places.
+  //
+  // Done step by step on a vector, that walk is quadratic. It is done in one pass instead, from
+  // what the walk leaves: the children listed so far always stand in listing order, and those
+  // the walk did not move (the anchors) keep their original places. So an inherited child
+  // stays when it stands after the last anchor, and becomes the next anchor; any other listed
+  // child joins the run of children that follows the last anchor (or opens the list).
   void ApplyChildren(Node& target, const Node& source) {
-    std::optional<std::size_t> previous;
+    if (source.children.empty()) return;
+    const std::size_t count = target.children.size();
+    std::unordered_map<std::string, std::size_t> index;
+    for (std::size_t i = 0; i < count; ++i) index.emplace(LowerAscii(target.children[i].name), i);
+    // runs[0] opens the list; runs[i + 1] follows the original child i, when it is an anchor.
+    std::vector<std::vector<Node>> runs(count + 1);
+    std::vector<bool> moved(count, false);
+    std::size_t anchor = 0;
     for (const Node& child : source.children) {
       if (child.inherited) {
-        const std::optional<std::size_t> found = CheckInherited(target, child);
+        const std::optional<std::size_t> found = CheckInherited(target, index, child);
         if (!found) continue;
-        std::size_t at = *found;
-        if (previous && at < *previous) {
-          const auto begin = target.children.begin();
-          std::rotate(begin + static_cast<std::ptrdiff_t>(at), begin + static_cast<std::ptrdiff_t>(at) + 1,
-                      begin + static_cast<std::ptrdiff_t>(*previous) + 1);
-          at = *previous;
+        const std::size_t i = *found;
+        ApplyProperties(target.children[i], child);
+        ApplyChildren(target.children[i], child);
+        if (i + 1 > anchor) {
+          anchor = i + 1;
+        } else {
+          moved[i] = true;
+          runs[anchor].push_back(std::move(target.children[i]));
         }
-        previous = at;
-        Node& merged = target.children[at];
-        ApplyProperties(merged, child);
-        ApplyChildren(merged, child);
       } else {
         if (!Register(child, target.name)) continue;
         Node created;
@@ -152,12 +155,18 @@ class Merger {
         created.classPos = child.classPos;
         created.properties = child.properties;
         ApplyChildren(created, child);
-        const std::size_t at = previous ? *previous + 1 : 0;
-        target.children.insert(target.children.begin() + static_cast<std::ptrdiff_t>(at),
-                               std::move(created));
-        previous = at;
+        runs[anchor].push_back(std::move(created));
       }
     }
+    std::vector<Node> ordered;
+    ordered.reserve(count + source.children.size());
+    for (Node& node : runs[0]) ordered.push_back(std::move(node));
+    for (std::size_t i = 0; i < count; ++i) {
+      if (moved[i]) continue;
+      ordered.push_back(std::move(target.children[i]));
+      for (Node& node : runs[i + 1]) ordered.push_back(std::move(node));
+    }
+    target.children = std::move(ordered);
   }
 
   // A new `object`: its name must be new to the whole chain, case ignored.
@@ -177,11 +186,15 @@ class Merger {
 
   // An `inherited` child: an ancestor's component of the same class, under the same parent,
   // listed once. Returns its index in `target.children`, or nothing after reporting why not.
-  std::optional<std::size_t> CheckInherited(const Node& target, const Node& child) {
+  // `index` maps the lowered names of target's children, as they were before this definition,
+  // to their places in `target.children`.
+  std::optional<std::size_t> CheckInherited(const Node& target,
+                                            const std::unordered_map<std::string, std::size_t>& index,
+                                            const Node& child) {
     const SourcePos& at = Prefer(child.namePos, child.pos);
     const std::string key = LowerAscii(child.name);
     const auto known = components_.find(key);
-    const std::optional<std::size_t> found = FindChild(target, child.name);
+    const auto found = index.find(key);
     if (known == components_.end()) {
       Error(at, "inherited " + child.name + ": no ancestor of " + Link().className +
                     " created a component named " + child.name + DidYouMean(child.name, names_));
@@ -194,7 +207,7 @@ class Merger {
                     "), not by an ancestor");
       return std::nullopt;
     }
-    if (!found) {
+    if (found == index.end()) {
       Error(at, "inherited " + child.name + ": " + component.name + " stands inside " +
                     component.parent + " (" + Where(component.pos) + "), not inside " +
                     target.name + "; an inherited component cannot move to another parent");
@@ -212,7 +225,7 @@ class Merger {
                 component.name + " as a " + component.className + " (" + Where(component.pos) + ")");
       return std::nullopt;
     }
-    return found;
+    return found->second;
   }
 
   const std::vector<ChainLink>& chain_;

@@ -115,7 +115,7 @@ void CheckUtf8(std::string_view text, std::size_t start, const std::string& file
   for (std::size_t i = start; i < text.size();) {
     const char c = text[i];
     if (c == '\n' || c == '\r') {
-      i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+      i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2u : 1u;
       ++line;
       column = 1;
       inBadRun = false;
@@ -217,7 +217,7 @@ class Lexer {
       if (c == ' ' || c == '\t') {
         Step();
       } else if (c == '\n' || c == '\r') {
-        i_ += (c == '\r' && Byte(1) == '\n') ? 2 : 1;
+        i_ += (c == '\r' && Byte(1) == '\n') ? 2u : 1u;
         ++line_;
         column_ = 1;
       } else {

@@ -2,6 +2,7 @@
 // them, the resource script as the Windows resource compiler builds it, the manifest as XML, the
 // desktop entry as the freedesktop validator sees it, and the icon embedded in the program.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,15 @@ QImage ToQImage(const padrao_icon::IconImage& icon) {
 
 QImage LoadArgb(const QString& path) { return QImage(path).convertToFormat(QImage::Format_ARGB32); }
 
+// A new file of its own in the temporary folder, so tests running side by side never share one.
+std::string UniqueTempFile(const std::string& suffix) {
+  std::string path = testing::TempDir() + "padrao-resources-XXXXXX" + suffix;
+  const int fd = mkstemps(path.data(), static_cast<int>(suffix.size()));
+  if (fd < 0) throw std::runtime_error("cannot create " + path);
+  close(fd);
+  return path;
+}
+
 struct CommandResult {
   int code = -1;
   std::string output;
@@ -54,7 +65,7 @@ struct CommandResult {
 // Runs a tool and collects its output. A tool that is not installed fails the test that needs
 // it: scripts/setup installs every one of them.
 CommandResult RunTool(const std::string& program, const std::vector<std::string>& args) {
-  const std::string log = testing::TempDir() + "padrao-resources-command.txt";
+  const std::string log = UniqueTempFile(".txt");
   x11harness::ChildOptions options;
   options.outputFile = log;
   x11harness::ChildProcess process(program, args, options);
@@ -136,9 +147,9 @@ TEST(IconArt, ShowsAWindowWithTheOrangeHeaderOverATransparentBackground) {
   EXPECT_GT(translucent, 0) << "the drop shadow is what needs the alpha channel";
 }
 
-TEST(IconResource, IsEmbeddedAsIconsPadraoPngWithoutInitialisation) {
-  ASSERT_TRUE(QFile::exists(":/icons/padrao.png"));
-  EXPECT_EQ(LoadArgb(":/icons/padrao.png"),
+TEST(IconResource, IsEmbeddedAsMainIconWithoutInitialisation) {
+  ASSERT_TRUE(QFile::exists(":/MAINICON"));
+  EXPECT_EQ(LoadArgb(":/MAINICON"),
             LoadArgb(QString::fromStdString(kResources + "/padrao.png")));
 }
 
@@ -221,7 +232,7 @@ std::vector<CompiledResource> ReadResFile(const Bytes& res) {
 }
 
 TEST(ResourceScript, CompilesWithWindresAndCarriesTheIconAndTheManifest) {
-  const std::string res = testing::TempDir() + "padrao-resources.res";
+  const std::string res = UniqueTempFile(".res");
   // Only the resource compiler of the cross tools is installed, not its C compiler: the host's
   // C preprocessor does the preprocessing.
   const CommandResult compiled =

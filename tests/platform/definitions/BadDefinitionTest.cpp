@@ -1,5 +1,8 @@
 // Golden files: each bad/NAME.form holds one fault, and bad/NAME.expected the exact errors
 // reading it must give, one per line, as Diagnostic::ToString() prints them.
+// invalid_utf8.form holds the Latin-1 byte 0xE3 for "ã"; it was written with
+//   printf "object FBad: TFBad\n  Caption = 'Padr\xe3o Lista'\nend\n" > invalid_utf8.form
+// (bad/.gitattributes keeps git from touching the bytes or line ends of these files).
 #include <gtest/gtest.h>
 
 #include <algorithm>

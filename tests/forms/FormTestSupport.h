@@ -1,0 +1,28 @@
+// Forms for tests: a standard form class built from a definition written inline in the test,
+// created as the application creates forms (loaded, then OnCreate).
+#pragma once
+
+#include <QImage>
+#include <memory>
+#include <string_view>
+
+#include "forms/UPadrao.h"
+
+// A test form class deriving from TF's class, with its own definition text.
+template <class TF>
+FormClass TestFormClass(std::string className, std::string_view file, std::string_view text) {
+  return FormClassBuilder<TF>(std::move(className), &TF::Class(), file, text).Build();
+}
+
+template <class TF>
+std::unique_ptr<TF> CreateForm(const FormClass& cls = TF::Class()) {
+  std::unique_ptr<TF> form(static_cast<TF*>(cls.create(nullptr)));
+  form->Load(cls);
+  form->DoCreate();
+  return form;
+}
+
+// What the form's window shows, as a person would see it.
+inline QImage Screenshot(const TForm& form) { return form.Widget()->grab().toImage(); }
+
+inline QRgb Rgb(int r, int g, int b) { return qRgb(r, g, b); }
