@@ -40,6 +40,9 @@ class Merger {
       }
       const Node& root = *link.tree;
       CheckRoot(root);
+      // The root is named as the form whose definition is being applied, for messages.
+      result.tree.name = link.formName;
+      result.tree.className = link.className;
       result.tree.pos = root.pos;
       result.tree.namePos = root.namePos;
       result.tree.classPos = root.classPos;

@@ -457,6 +457,9 @@ std::string LineColumn(const SourcePos& pos) {
   return std::to_string(pos.line) + ":" + std::to_string(pos.column);
 }
 
+// The properties of one object or item so far: lowered name to line and column.
+using SeenProperties = std::unordered_map<std::string, std::pair<int, int>>;
+
 class Parser {
  public:
   Parser(std::string_view text, std::size_t start, std::string file)
@@ -649,7 +652,7 @@ class Parser {
   }
 
   void ParseObjectBody(Node& node, bool isRoot) {
-    std::unordered_map<std::string, SourcePos> seen;
+    SeenProperties seen;
     for (;;) {
       if (stopped_) return;
       const Token& t = Peek();
@@ -733,7 +736,7 @@ class Parser {
 
   // `Name = value` or `Name.Sub = value`; `where` names the holder ("object" or "item").
   void ParseProperty(std::vector<Property>& properties,
-                     std::unordered_map<std::string, SourcePos>& seen, const char* where) {
+                     SeenProperties& seen, const char* where) {
     const Token first = Take();
     Property property;
     property.name = first.text;
@@ -758,10 +761,12 @@ class Parser {
       return;
     }
     const std::string name = property.name;
-    const auto [it, added] = seen.emplace(LowerAscii(name), property.pos);
+    const auto [it, added] =
+        seen.emplace(LowerAscii(name), std::pair(property.pos.line, property.pos.column));
     if (!added) {
       Error(property.pos, "property " + name + " is already set in this " + where + " (first at " +
-                              LineColumn(it->second) + ")");
+                              std::to_string(it->second.first) + ":" +
+                              std::to_string(it->second.second) + ")");
     } else {
       properties.push_back(std::move(property));
     }
@@ -825,6 +830,7 @@ class Parser {
   bool ParseString(Value& value) {
     value.kind = Value::Kind::String;
     value.text = Take().text;
+    bool tooLong = false;
     while (IsSymbol(Peek(), '+')) {
       Take();
       const Token& next = Peek();
@@ -832,12 +838,15 @@ class Parser {
         ErrorAt(next, "expected a string after +, found " + Describe(next));
         return false;
       }
-      if (value.text.size() + next.text.size() > kMaxStringBytes) {
-        Error(value.pos, "string too long: a string may hold at most " +
-                             std::to_string(kMaxStringBytes) + " bytes of UTF-8");
-        return false;
-      }
-      value.text += Take().text;
+      // Past the limit the parts are still read, so that reading goes on after the last one.
+      tooLong = tooLong || value.text.size() + next.text.size() > kMaxStringBytes;
+      const Token part = Take();
+      if (!tooLong) value.text += part.text;
+    }
+    if (tooLong) {
+      Error(value.pos, "string too long: a string may hold at most " +
+                           std::to_string(kMaxStringBytes) + " bytes of UTF-8");
+      return false;
     }
     return true;
   }
@@ -946,7 +955,7 @@ class Parser {
   }
 
   void ParseItemBody(CollectionItem& item, const std::string& property) {
-    std::unordered_map<std::string, SourcePos> seen;
+    SeenProperties seen;
     const std::string itemText = "the item of " + property + " at " + LineColumn(item.pos);
     for (;;) {
       if (stopped_) return;

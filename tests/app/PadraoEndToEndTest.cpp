@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -48,6 +49,7 @@ struct RunRecord {
   RgbImage pixels;
   std::string closeFailure;  // why the window could not be closed as a user closes it
   std::optional<ExitStatus> exitAfterClose;
+  std::string output;  // what the program wrote to its standard output and error
 };
 
 RunRecord StartRecordAndClose(const std::string& program, const std::string& screenshot) {
@@ -55,7 +57,8 @@ RunRecord StartRecordAndClose(const std::string& program, const std::string& scr
   try {
     XvfbServer server;
     XConnection x(server.display());
-    auto process = StartOnDisplay(server.display(), program);
+    const std::string outputFile = screenshot + ".out";
+    auto process = StartOnDisplay(server.display(), program, {}, outputFile);
     const auto window = WaitForMappedWindow(x, *process, kWindowTimeout);
     if (!window) {
       run.failure = process->exitStatus() ? program + " " + process->exitStatus()->describe() +
@@ -80,6 +83,8 @@ RunRecord StartRecordAndClose(const std::string& program, const std::string& scr
     } catch (const std::exception& e) {
       run.closeFailure = e.what();
     }
+    std::ifstream out(outputFile);
+    run.output.assign(std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>());
   } catch (const std::exception& e) {
     run.failure = e.what();
   }
@@ -286,6 +291,14 @@ TEST_F(PadraoEndToEnd, ClosingTheWindowEndsTheProgramWithCode0) {
     ASSERT_TRUE(record.exitAfterClose) << "still running 5 s after WM_DELETE_WINDOW";
     EXPECT_TRUE(record.exitAfterClose->exited) << record.exitAfterClose->describe();
     EXPECT_EQ(record.exitAfterClose->code, 0);
+  }
+}
+
+TEST_F(PadraoEndToEnd, ANormalRunPrintsNothing) {
+  for (const RunRecord* run : {padrao_, renamed_}) {
+    const RunRecord& record = Recorded(run);
+    if (!record.failure.empty()) continue;
+    EXPECT_EQ(record.output, "") << record.screenshot;
   }
 }
 

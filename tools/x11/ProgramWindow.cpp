@@ -1,5 +1,6 @@
 #include "tools/x11/ProgramWindow.h"
 
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
@@ -10,9 +11,22 @@ using Clock = std::chrono::steady_clock;
 constexpr milliseconds kPollInterval(20);
 }  // namespace
 
+// Qt wants a private runtime folder and complains without one; a root shell without a desktop
+// session has none, so the harness makes one for the programs it starts.
+std::string RuntimeDir() {
+  if (const char* dir = std::getenv("XDG_RUNTIME_DIR")) return dir;
+  static const std::string made = [] {
+    char dir[] = "/tmp/xwin-runtime-XXXXXX";
+    return std::string(mkdtemp(dir) ? dir : "");
+  }();
+  return made;
+}
+
 std::unique_ptr<ChildProcess> StartOnDisplay(const std::string& display, const std::string& program,
-                                             const std::vector<std::string>& args) {
+                                             const std::vector<std::string>& args,
+                                             const std::string& outputFile) {
   ChildOptions options;
+  options.outputFile = outputFile;
   options.environment = {
       {"DISPLAY", display},
       {"QT_QPA_PLATFORM", "xcb"},
@@ -24,6 +38,8 @@ std::unique_ptr<ChildProcess> StartOnDisplay(const std::string& display, const s
       {"QT_AUTO_SCREEN_SCALE_FACTOR", std::nullopt},
       {"QT_ENABLE_HIGHDPI_SCALING", std::nullopt},
   };
+  if (const std::string runtime = RuntimeDir(); !runtime.empty())
+    options.environment["XDG_RUNTIME_DIR"] = runtime;
   return std::make_unique<ChildProcess>(program, args, options);
 }
 

@@ -360,6 +360,22 @@ TEST(MergeErrorTest, AnInheritedComponentStaysUnderItsParent) {
             "another parent\n");
 }
 
+TEST(MergeErrorTest, AComponentOfTheFormStaysOnTheForm) {
+  Chain chain;
+  chain.Add("FPadrao", kPadrao)
+      .Add("FMenu",
+           "inherited FMenu: TFMenu\n"
+           "  inherited pnlCabecalho: TPanel\n"
+           "    inherited stbPadrao: TStatusBar\n"
+           "    end\n"
+           "  end\n"
+           "end\n");
+  EXPECT_EQ(MergeErrors(chain),
+            "FMenu.form:3:15: inherited stbPadrao: stbPadrao stands inside FPadrao "
+            "(FPadrao.form:11:3), not inside pnlCabecalho; an inherited component cannot move to "
+            "another parent\n");
+}
+
 TEST(MergeErrorTest, AnInheritedComponentIsListedOnce) {
   Chain chain;
   chain.Add("FPadrao", kPadrao)

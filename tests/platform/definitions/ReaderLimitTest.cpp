@@ -61,8 +61,11 @@ TEST(ReaderLimitTest, StringLength) {
   EXPECT_TRUE(ReadDefinition("object F: TF\n  S = '" + atLimit + "'\nend\n", "F.form").ok());
   EXPECT_EQ(ErrorText(ReadDefinition("object F: TF\n  S = '" + atLimit + "x'\nend\n", "F.form").errors),
             "F.form:2:7: string too long: a string may hold at most 65536 bytes of UTF-8\n");
-  EXPECT_EQ(ErrorText(ReadDefinition("object F: TF\n  S = '" + atLimit + "' + 'x'\nend\n", "F.form").errors),
-            "F.form:2:7: string too long: a string may hold at most 65536 bytes of UTF-8\n");
+  // Joined parts count together; reading goes on after the last part.
+  EXPECT_EQ(ErrorText(ReadDefinition("object F: TF\n  S = '" + atLimit + "' +\n  'x' +\n  'y'\n  T = 1x\nend\n",
+                                     "F.form").errors),
+            "F.form:2:7: string too long: a string may hold at most 65536 bytes of UTF-8\n"
+            "F.form:5:7: bad number: 1x: expected only digits, with an optional - in front\n");
 }
 
 TEST(ReaderLimitTest, SetElements) {
