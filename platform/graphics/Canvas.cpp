@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -27,8 +29,16 @@ void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t pixel) {
 TBitmap::TBitmap(int width, int height) { SetSize(width, height); }
 
 void TBitmap::SetSize(int width, int height) {
-  width_ = std::max(width, 0);
-  height_ = std::max(height, 0);
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width > kMaxBitmapSide || height > kMaxBitmapSide ||
+      static_cast<long long>(width) * height > kMaxBitmapPixels)
+    throw std::runtime_error("cannot create a bitmap of " + std::to_string(width) + " x " +
+                             std::to_string(height) + " pixels: at most " +
+                             std::to_string(kMaxBitmapSide) + " on a side and " +
+                             std::to_string(kMaxBitmapPixels) + " in all");
+  width_ = width;
+  height_ = height;
   pixels_.assign(std::size_t(width_) * std::size_t(height_), kWhitePixel);
 }
 

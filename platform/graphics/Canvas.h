@@ -118,7 +118,11 @@ class TBrush {
 class TBitmap {
  public:
   TBitmap() = default;
-  TBitmap(int width, int height);  // negative sizes are taken as 0
+  // Negative sizes are taken as 0. Throws std::runtime_error for a bitmap larger than
+  // kMaxBitmapSide on a side or kMaxBitmapPixels in all, rather than exhausting memory.
+  TBitmap(int width, int height);
+  static constexpr int kMaxBitmapSide = 32767;
+  static constexpr long long kMaxBitmapPixels = 64LL * 1024 * 1024;
 
   int Width() const { return width_; }
   int Height() const { return height_; }

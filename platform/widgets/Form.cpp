@@ -107,6 +107,11 @@ void TForm::Paint(QPainter& painter) {
 }
 
 void TForm::WidgetShown() {
+  // The window system may add a frame on showing; centring counts the whole frame.
+  if (!centredWithFrame_ && Widget()->frameGeometry().size() != Widget()->size()) {
+    centredWithFrame_ = true;
+    PlaceOnScreen();
+  }
   if (OnShow) OnShow(this);
 }
 

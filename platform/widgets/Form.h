@@ -72,4 +72,5 @@ class TForm : public TControl {
   int pixelsPerInch_ = 96;
   int textHeight_ = 13;
   bool placed_ = false;
+  bool centredWithFrame_ = false;
 };

@@ -44,6 +44,21 @@ TEST(TBitmap, NegativeSizesAreEmpty) {
   EXPECT_EQ(bitmap.Height(), 7);
 }
 
+TEST(TBitmap, RefusesSizesBeyondItsLimitsWithoutAllocating) {
+  for (auto [w, h] : {std::pair{100000, 1}, std::pair{1, 32768}, std::pair{10000, 10000}}) {
+    try {
+      TBitmap bitmap(w, h);
+      ADD_FAILURE() << w << " x " << h << " was created";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(std::to_string(w) + " x " + std::to_string(h)),
+                std::string::npos)
+          << e.what();
+    }
+  }
+  TBitmap largest(TBitmap::kMaxBitmapSide, 2);
+  EXPECT_EQ(largest.Width(), TBitmap::kMaxBitmapSide);
+}
+
 TEST(TBitmap, SetSizeMakesTheContentsWhite) {
   TBitmap bitmap(2, 2);
   TCanvas canvas(bitmap);
