@@ -5,10 +5,10 @@
 TFMenu* FMenu = nullptr;
 
 const FormClass& TFMenu::Class() {
-  static const FormClass cls = FormClassBuilder<TFMenu>("TFMenu", &TFPadraoMenu::Class(),
-                                                        forms_embedded::kFMenuFile,
-                                                        forms_embedded::kFMenu)
-                                   .Build();
+  static const FormClass cls =
+      FormClassBuilder<TFMenu>("TFMenu", &TFPadraoMenu::Class(), forms_embedded::kFMenuFile,
+                               forms_embedded::kFMenu)
+          .Build();
   return cls;
 }
 

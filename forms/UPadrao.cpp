@@ -24,7 +24,7 @@ void TFPadrao::FormCreate(TObject*) {
 void TFPadrao::PintarCabecalho() {
   const int largura = imgCabecalho->Width();
   const int altura = imgCabecalho->Height();
-  DesenharGradiente(imgCabecalho->Canvas(), largura, altura, TColor(0x00FFFFFF),
-                    TColor(0x00479AED), dgCimaParaBaixo);
+  DesenharGradiente(imgCabecalho->Canvas(), largura, altura, TColor(0x00FFFFFF), TColor(0x00479AED),
+                    dgCimaParaBaixo);
   imgCabecalho->Repaint();
 }

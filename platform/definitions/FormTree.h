@@ -37,9 +37,9 @@ struct Value {
 
   Kind kind = Kind::Integer;
   SourcePos pos;
-  std::int64_t integer = 0;         // Integer
-  std::string text;                 // String (UTF-8, quotes and escapes resolved) or Identifier
-  std::vector<std::string> set;     // Set: the identifiers between the brackets, in order
+  std::int64_t integer = 0;           // Integer
+  std::string text;                   // String (UTF-8, quotes and escapes resolved) or Identifier
+  std::vector<std::string> set;       // Set: the identifiers between the brackets, in order
   std::vector<CollectionItem> items;  // Collection
 };
 

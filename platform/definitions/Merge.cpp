@@ -75,8 +75,9 @@ class Merger {
   void CheckRoot(const Node& root) {
     const ChainLink& link = Link();
     if (link_ == 0 && root.inherited) {
-      Error(root.pos, link.className + " is the first form class of its chain, so its definition "
-                                       "must begin with object, not inherited");
+      Error(root.pos, link.className +
+                          " is the first form class of its chain, so its definition "
+                          "must begin with object, not inherited");
     } else if (link_ > 0 && !root.inherited) {
       Error(root.pos, link.className + " derives from " + chain_[link_ - 1].className +
                           ", so its definition must begin with inherited, not object");
@@ -191,9 +192,9 @@ class Merger {
   // listed once. Returns its index in `target.children`, or nothing after reporting why not.
   // `index` maps the lowered names of target's children, as they were before this definition,
   // to their places in `target.children`.
-  std::optional<std::size_t> CheckInherited(const Node& target,
-                                            const std::unordered_map<std::string, std::size_t>& index,
-                                            const Node& child) {
+  std::optional<std::size_t> CheckInherited(
+      const Node& target, const std::unordered_map<std::string, std::size_t>& index,
+      const Node& child) {
     const SourcePos& at = Prefer(child.namePos, child.pos);
     const std::string key = LowerAscii(child.name);
     const auto known = components_.find(key);
@@ -223,9 +224,10 @@ class Merger {
       return std::nullopt;
     }
     if (!EqualsIgnoreCase(child.className, component.className)) {
-      Error(Prefer(child.classPos, child.pos),
-            "inherited " + child.name + ": " + child.className + ": the ancestor created " +
-                component.name + " as a " + component.className + " (" + Where(component.pos) + ")");
+      Error(Prefer(child.classPos, child.pos), "inherited " + child.name + ": " + child.className +
+                                                   ": the ancestor created " + component.name +
+                                                   " as a " + component.className + " (" +
+                                                   Where(component.pos) + ")");
       return std::nullopt;
     }
     return found->second;
@@ -233,9 +235,9 @@ class Merger {
 
   const std::vector<ChainLink>& chain_;
   std::size_t link_ = 0;
-  std::unordered_map<std::string, Component> components_;   // by lowered name
-  std::vector<std::string> names_;                          // first spellings, in order, for hints
-  std::unordered_map<std::string, SourcePos> listed_;       // `inherited` names in this link
+  std::unordered_map<std::string, Component> components_;  // by lowered name
+  std::vector<std::string> names_;                         // first spellings, in order, for hints
+  std::unordered_map<std::string, SourcePos> listed_;      // `inherited` names in this link
   std::vector<Diagnostic> errors_;
 };
 

@@ -62,8 +62,8 @@ std::optional<std::string> NearestName(std::string_view word,
   for (const std::string& candidate : candidates) {
     if (EqualsIgnoreCase(word, candidate)) return std::nullopt;
     const std::size_t limit = Threshold(candidate.size());
-    const std::size_t lengthGap =
-        word.size() > candidate.size() ? word.size() - candidate.size() : candidate.size() - word.size();
+    const std::size_t lengthGap = word.size() > candidate.size() ? word.size() - candidate.size()
+                                                                 : candidate.size() - word.size();
     if (lengthGap > limit) continue;
     const std::size_t distance = EditDistance(word, candidate);
     // A suggestion must keep something of the word: "x" is not a misspelt "end".

@@ -16,7 +16,9 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Characters
 
-bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool IsLetter(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(unsigned char c) {
   return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
@@ -56,12 +58,18 @@ std::size_t WellFormedLength(std::string_view text, std::size_t i) {
 }
 
 char32_t DecodeAt(std::string_view text, std::size_t i) {
-  const auto b = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(text[i + k])); };
+  const auto b = [&](std::size_t k) {
+    return static_cast<char32_t>(static_cast<unsigned char>(text[i + k]));
+  };
   switch (SequenceLength(static_cast<unsigned char>(text[i]))) {
-    case 1: return b(0);
-    case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-    case 3: return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-    default: return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+    case 1:
+      return b(0);
+    case 2:
+      return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+    case 3:
+      return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+    default:
+      return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
   }
 }
 
@@ -91,7 +99,8 @@ std::string HexByte(unsigned char b) {
 std::string CodePointName(char32_t cp) {
   static const char kDigits[] = "0123456789ABCDEF";
   std::string hex;
-  for (int shift = cp > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) hex += kDigits[(cp >> shift) & 0xF];
+  for (int shift = cp > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4)
+    hex += kDigits[(cp >> shift) & 0xF];
   return "U+" + hex;
 }
 
@@ -99,7 +108,8 @@ std::string CodePointName(char32_t cp) {
 // messages stays short.
 std::string Shorten(std::string_view text, std::size_t limit = 40) {
   std::size_t chars = 0;
-  for (std::size_t i = 0; i < text.size(); i += SequenceLength(static_cast<unsigned char>(text[i]))) {
+  for (std::size_t i = 0; i < text.size();
+       i += SequenceLength(static_cast<unsigned char>(text[i]))) {
     if (chars++ == limit) return std::string(text.substr(0, i)) + "...";
   }
   return std::string(text);
@@ -261,13 +271,14 @@ class Lexer {
     }
     const std::uint64_t limit = negative ? 2147483648u : 2147483647u;
     if (magnitude > limit) {
-      Fail(t, t.line, t.column,
-           "bad number: " + written +
-               " is out of range; numbers go from -2147483648 to 2147483647");
+      Fail(
+          t, t.line, t.column,
+          "bad number: " + written + " is out of range; numbers go from -2147483648 to 2147483647");
       return;
     }
     t.kind = TokenKind::Number;
-    t.number = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+    t.number =
+        negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
   }
 
   // One #nnn or #$hh character code; the '#' is at the current position.
@@ -289,8 +300,9 @@ class Lexer {
     }
     const std::string written = Shorten(text_.substr(begin, i_ - begin));
     if (digits == 0) {
-      std::string found = AtEnd() || AtLineBreak() ? "the end of the line"
-                                                   : Shorten(text_.substr(i_, SequenceLength(Byte())));
+      std::string found = AtEnd() || AtLineBreak()
+                              ? "the end of the line"
+                              : Shorten(text_.substr(i_, SequenceLength(Byte())));
       Fail(t, line, column,
            "bad character code: expected " + std::string(hex ? "hexadecimal " : "") +
                "digits after " + written + ", found " + found);
@@ -338,7 +350,8 @@ class Lexer {
         for (;;) {
           if (AtEnd() || AtLineBreak()) {
             Fail(t, quoteLine, quoteColumn,
-                 std::string("unterminated string: the closing ' is missing before the end of the ") +
+                 std::string(
+                     "unterminated string: the closing ' is missing before the end of the ") +
                      (AtEnd() ? "file" : "line"));
             // Nothing after an open quote can be trusted: the token ends with the line.
             return;
@@ -472,7 +485,8 @@ class Parser {
       const Token header = Take();
       ParseObject(root, keyword == Keyword::Inherited, header, /*isRoot=*/true, /*quiet=*/false);
     } else if (first.kind == TokenKind::EndOfFile) {
-      Error(PosOf(first), "empty definition: expected object or inherited, found the end of the file");
+      Error(PosOf(first),
+            "empty definition: expected object or inherited, found the end of the file");
       return;
     } else if (const auto suggestion = first.kind == TokenKind::Identifier
                                            ? NearestName(first.text, {"object", "inherited"})
@@ -520,7 +534,9 @@ class Parser {
   }
 
   // Whether `t` stands on the line of the last token taken.
-  bool SameLine(const Token& t) const { return t.kind != TokenKind::EndOfFile && t.line == lastLine_; }
+  bool SameLine(const Token& t) const {
+    return t.kind != TokenKind::EndOfFile && t.line == lastLine_;
+  }
 
   // `Name = ` or `Name.` on one line: a property, whatever the name (a keyword too).
   bool AtPropertyStart() {
@@ -687,7 +703,8 @@ class Parser {
             return;
           }
           case Keyword::Item:
-            Error(PosOf(t), "unexpected item: items stand only inside a collection, between < and >");
+            Error(PosOf(t),
+                  "unexpected item: items stand only inside a collection, between < and >");
             Take();
             SkipRestOfLine();
             continue;
@@ -735,8 +752,7 @@ class Parser {
   // ---- properties and values
 
   // `Name = value` or `Name.Sub = value`; `where` names the holder ("object" or "item").
-  void ParseProperty(std::vector<Property>& properties,
-                     SeenProperties& seen, const char* where) {
+  void ParseProperty(std::vector<Property>& properties, SeenProperties& seen, const char* where) {
     const Token first = Take();
     Property property;
     property.name = first.text;
@@ -806,7 +822,8 @@ class Parser {
           return false;
         }
         if (IsSymbol(t, '(')) {
-          Error(PosOf(t), "unsupported value: lists in ( ) are not supported; reading stopped here");
+          Error(PosOf(t),
+                "unsupported value: lists in ( ) are not supported; reading stopped here");
           stopped_ = true;
           return false;
         }
@@ -874,8 +891,8 @@ class Parser {
                                  Describe(element));
       }
       if (value.set.size() == kMaxSetElements) {
-        Error(PosOf(element), "bad set: a set may hold at most " +
-                                  std::to_string(kMaxSetElements) + " identifiers");
+        Error(PosOf(element), "bad set: a set may hold at most " + std::to_string(kMaxSetElements) +
+                                  " identifiers");
         stopped_ = true;
         return false;
       }
@@ -961,8 +978,8 @@ class Parser {
       if (stopped_) return;
       const Token& t = Peek();
       if (t.kind == TokenKind::EndOfFile) {
-        Error(item.pos, "missing end: the item of " + property +
-                            " is not closed before the end of the file");
+        Error(item.pos,
+              "missing end: the item of " + property + " is not closed before the end of the file");
         stopped_ = true;
         return;
       }
@@ -986,8 +1003,10 @@ class Parser {
             return;
           case Keyword::Object:
           case Keyword::Inherited:
-            Error(PosOf(t), "missing end: " + itemText + " needs an end, and its collection a >, "
-                            "before " + t.text);
+            Error(PosOf(t), "missing end: " + itemText +
+                                " needs an end, and its collection a >, "
+                                "before " +
+                                t.text);
             stopped_ = true;
             return;
           case Keyword::None:

@@ -12,7 +12,6 @@
 #include "platform/widgets/Component.h"
 #include "platform/widgets/Form.h"
 
-
 class TApplication : public TComponent {
  public:
   TApplication();

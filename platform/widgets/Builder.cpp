@@ -23,11 +23,16 @@ std::string JoinDiagnostics(const std::vector<def::Diagnostic>& diagnostics) {
 // What a value is, for "expects X, found Y" messages.
 std::string Describe(const def::Value& v) {
   switch (v.kind) {
-    case def::Value::Kind::Integer: return "the number " + std::to_string(v.integer);
-    case def::Value::Kind::String: return "the string '" + v.text + "'";
-    case def::Value::Kind::Identifier: return "the identifier " + v.text;
-    case def::Value::Kind::Set: return "a set";
-    case def::Value::Kind::Collection: return "a collection";
+    case def::Value::Kind::Integer:
+      return "the number " + std::to_string(v.integer);
+    case def::Value::Kind::String:
+      return "the string '" + v.text + "'";
+    case def::Value::Kind::Identifier:
+      return "the identifier " + v.text;
+    case def::Value::Kind::Set:
+      return "a set";
+    case def::Value::Kind::Collection:
+      return "a collection";
   }
   return "a value";
 }
@@ -144,8 +149,9 @@ class Builder {
         if (v.kind == Kind::Integer && prop.enumType->acceptsIntegers)
           return prop.setNumber(target, v.integer);
         if (v.kind != Kind::Identifier)
-          return mismatch(prop.enumType->acceptsIntegers ? "a " + prop.enumType->name + " or a number"
-                                                         : "a " + prop.enumType->name);
+          return mismatch(prop.enumType->acceptsIntegers
+                              ? "a " + prop.enumType->name + " or a number"
+                              : "a " + prop.enumType->name);
         if (const auto* e = prop.enumType->Find(v.text)) return prop.setNumber(target, e->second);
         Error(v.pos, "unknown value " + v.text + " for " + where + " (a " + prop.enumType->name +
                          ")" + def::DidYouMean(v.text, EnumNames(*prop.enumType)));

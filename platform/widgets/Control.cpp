@@ -21,7 +21,9 @@ void ControlWidget::paintEvent(QPaintEvent*) {
 
 void ControlWidget::resizeEvent(QResizeEvent* event) {
   if (!control_) return;
-  Guarded([&] { ControlWidgetAccess::Resized(*control_, event->size().width(), event->size().height()); });
+  Guarded([&] {
+    ControlWidgetAccess::Resized(*control_, event->size().width(), event->size().height());
+  });
 }
 
 TControl::TControl(TComponent* owner, WidgetFactory makeWidget) : TComponent(owner) {
@@ -142,11 +144,16 @@ void TControl::AlignControls() {
     // Controls docked to the same side stack in the order of their position on that side.
     std::stable_sort(list.begin(), list.end(), [a](TControl* x, TControl* y) {
       switch (a) {
-        case alTop: return x->top_ < y->top_;
-        case alBottom: return x->top_ + x->height_ > y->top_ + y->height_;
-        case alLeft: return x->left_ < y->left_;
-        case alRight: return x->left_ + x->width_ > y->left_ + y->width_;
-        default: return false;
+        case alTop:
+          return x->top_ < y->top_;
+        case alBottom:
+          return x->top_ + x->height_ > y->top_ + y->height_;
+        case alLeft:
+          return x->left_ < y->left_;
+        case alRight:
+          return x->left_ + x->width_ > y->left_ + y->width_;
+        default:
+          return false;
       }
     });
     return list;

@@ -36,7 +36,6 @@ void DrawEdge(QPainter& painter, TRect r, bool raised, int width) {
 
 TPanel::TPanel(TComponent* owner) : TControl(owner) {}
 
-
 void TPanel::SetBevelOuter(TBevelCut cut) {
   bevelOuter_ = cut;
   AlignControls();
@@ -206,7 +205,9 @@ int TLabel::TextFlags() const {
   flags |= alignment_ == taCenter         ? Qt::AlignHCenter
            : alignment_ == taRightJustify ? Qt::AlignRight
                                           : Qt::AlignLeft;
-  flags |= layout_ == tlCenter ? Qt::AlignVCenter : layout_ == tlBottom ? Qt::AlignBottom : Qt::AlignTop;
+  flags |= layout_ == tlCenter   ? Qt::AlignVCenter
+           : layout_ == tlBottom ? Qt::AlignBottom
+                                 : Qt::AlignTop;
   flags |= wordWrap_ ? Qt::TextWordWrap : Qt::TextSingleLine;
   flags |= showAccelChar_ ? Qt::TextShowMnemonic : 0;
   return flags;
@@ -217,8 +218,10 @@ void TLabel::AdjustSize() {
   const QFontMetrics metrics(Font().ToQFont());
   const QString text = QString::fromStdString(Caption());
   const int width = wordWrap_ ? Width() : 0;
-  const QRect bounds = metrics.boundingRect(QRect(0, 0, width, 0), TextFlags() & ~Qt::AlignVertical_Mask, text);
-  SetBounds(Left(), Top(), wordWrap_ ? Width() : bounds.width(), std::max(bounds.height(), metrics.height()));
+  const QRect bounds =
+      metrics.boundingRect(QRect(0, 0, width, 0), TextFlags() & ~Qt::AlignVertical_Mask, text);
+  SetBounds(Left(), Top(), wordWrap_ ? Width() : bounds.width(),
+            std::max(bounds.height(), metrics.height()));
 }
 
 void TLabel::Paint(QPainter& painter) {
@@ -265,8 +268,7 @@ TStatusPanel& TStatusPanels::operator[](int index) {
 const TStatusPanel& TStatusPanels::operator[](int index) const {
   if (index < 0 || index >= Count())
     throw std::out_of_range("status panel index " + std::to_string(index) +
-                            " out of range (the bar has " + std::to_string(Count()) +
-                            " panels)");
+                            " out of range (the bar has " + std::to_string(Count()) + " panels)");
   return *items_[std::size_t(index)];
 }
 

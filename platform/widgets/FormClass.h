@@ -23,7 +23,7 @@ struct FormClass {
     std::function<TNotifyEvent(TForm&)> make;
   };
 
-  std::string className;              // "TFPadrao"
+  std::string className;  // "TFPadrao"
   // Makes an unloaded instance of the C++ class, for tools that build every form class.
   std::function<TForm*(TComponent* owner)> create;
   const FormClass* parent = nullptr;  // nullptr: derives straight from TForm
@@ -60,13 +60,13 @@ class FormClassBuilder {
   // C names its registered class in C::kClassName.
   template <class C>
   FormClassBuilder& Field(std::string name, C* TF::*member) {
-    cls_.fields.push_back({std::move(name), C::kClassName,
-                           [member](TForm& form, TComponent* component) {
-                             auto* typed = dynamic_cast<C*>(component);
-                             if (!typed) return false;
-                             static_cast<TF&>(form).*member = typed;
-                             return true;
-                           }});
+    cls_.fields.push_back(
+        {std::move(name), C::kClassName, [member](TForm& form, TComponent* component) {
+           auto* typed = dynamic_cast<C*>(component);
+           if (!typed) return false;
+           static_cast<TF&>(form).*member = typed;
+           return true;
+         }});
     return *this;
   }
 

@@ -14,10 +14,13 @@ const EnumType kAlign{"TAlign",
                        {"alRight", alRight},
                        {"alClient", alClient}}};
 const EnumType kAnchorKind{
-    "TAnchorKind", {{"akLeft", akLeft}, {"akTop", akTop}, {"akRight", akRight}, {"akBottom", akBottom}}};
-const EnumType kFontStyle{
-    "TFontStyle",
-    {{"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline}, {"fsStrikeOut", fsStrikeOut}}};
+    "TAnchorKind",
+    {{"akLeft", akLeft}, {"akTop", akTop}, {"akRight", akRight}, {"akBottom", akBottom}}};
+const EnumType kFontStyle{"TFontStyle",
+                          {{"fsBold", fsBold},
+                           {"fsItalic", fsItalic},
+                           {"fsUnderline", fsUnderline},
+                           {"fsStrikeOut", fsStrikeOut}}};
 const EnumType kCharset{"TFontCharset",
                         {{"ANSI_CHARSET", ANSI_CHARSET},
                          {"DEFAULT_CHARSET", DEFAULT_CHARSET},
@@ -66,8 +69,9 @@ const EnumType kColor{"TColor",
                        {"clInfoText", clInfoText},
                        {"clInfoBk", clInfoBk}},
                       true};
-const EnumType kBevelCut{"TBevelCut",
-                         {{"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}, {"bvSpace", bvSpace}}};
+const EnumType kBevelCut{
+    "TBevelCut",
+    {{"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}, {"bvSpace", bvSpace}}};
 const EnumType kBevelShape{"TBevelShape",
                            {{"bsBox", bsBox},
                             {"bsFrame", bsFrame},
@@ -77,7 +81,8 @@ const EnumType kBevelShape{"TBevelShape",
                             {"bsRightLine", bsRightLine},
                             {"bsSpacer", bsSpacer}}};
 const EnumType kBevelStyle{"TBevelStyle", {{"bsLowered", bsLowered}, {"bsRaised", bsRaised}}};
-const EnumType kTextLayout{"TTextLayout", {{"tlTop", tlTop}, {"tlCenter", tlCenter}, {"tlBottom", tlBottom}}};
+const EnumType kTextLayout{"TTextLayout",
+                           {{"tlTop", tlTop}, {"tlCenter", tlCenter}, {"tlBottom", tlBottom}}};
 const EnumType kAlignment{
     "TAlignment",
     {{"taLeftJustify", taLeftJustify}, {"taRightJustify", taRightJustify}, {"taCenter", taCenter}}};
@@ -90,7 +95,8 @@ const EnumType kPosition{"TPosition",
                           {"poDesktopCenter", poDesktopCenter},
                           {"poMainFormCenter", poMainFormCenter},
                           {"poOwnerFormCenter", poOwnerFormCenter}}};
-const EnumType kStatusPanelStyle{"TStatusPanelStyle", {{"psText", psText}, {"psOwnerDraw", psOwnerDraw}}};
+const EnumType kStatusPanelStyle{"TStatusPanelStyle",
+                                 {{"psText", psText}, {"psOwnerDraw", psOwnerDraw}}};
 const EnumType kStatusPanelBevel{
     "TStatusPanelBevel", {{"pbNone", pbNone}, {"pbLowered", pbLowered}, {"pbRaised", pbRaised}}};
 
@@ -103,10 +109,8 @@ void TextProperties(ClassBuilder<T>& b) {
       .Integer("Font.Height", [](T& c, int v) { c.Font().SetHeight(v); })
       .Integer("Font.Size", [](T& c, int v) { c.Font().SetSize(v); })
       .Set("Font.Style", kFontStyle, [](T& c, int v) { c.Font().SetStyle(v); })
-      .Enum("Font.Color", kColor,
-            [](T& c, int v) { c.Font().SetColor(TColor(v)); })
-      .Enum("Font.Charset", kCharset,
-            [](T& c, int v) { c.Font().SetCharset(v); })
+      .Enum("Font.Color", kColor, [](T& c, int v) { c.Font().SetColor(TColor(v)); })
+      .Enum("Font.Charset", kCharset, [](T& c, int v) { c.Font().SetCharset(v); })
       .Boolean("ParentFont", [](T& c, bool v) { c.SetParentFont(v); });
 }
 
@@ -134,8 +138,7 @@ ClassRegistry MakeStandardClasses() {
   TextProperties(formB);
   formB.Integer("ClientWidth", [](TForm& f, int v) { f.SetClientWidth(v); })
       .Integer("ClientHeight", [](TForm& f, int v) { f.SetClientHeight(v); })
-      .Enum("Position", kPosition,
-            [](TForm& f, int v) { f.SetPosition(TPosition(v)); })
+      .Enum("Position", kPosition, [](TForm& f, int v) { f.SetPosition(TPosition(v)); })
       .Integer("PixelsPerInch", [](TForm& f, int v) { f.SetPixelsPerInch(v); })
       .Integer("TextHeight", [](TForm& f, int v) { f.SetTextHeight(v); })
       .Event("OnCreate", [](TForm& f, TNotifyEvent e) { f.OnCreate = std::move(e); })
@@ -146,10 +149,8 @@ ClassRegistry MakeStandardClasses() {
   CaptionProperty(panel);
   TextProperties(panel);
   panel.Integer("TabOrder", [](TPanel& c, int v) { c.SetTabOrder(v); })
-      .Enum("BevelOuter", kBevelCut,
-            [](TPanel& c, int v) { c.SetBevelOuter(TBevelCut(v)); })
-      .Enum("BevelInner", kBevelCut,
-            [](TPanel& c, int v) { c.SetBevelInner(TBevelCut(v)); })
+      .Enum("BevelOuter", kBevelCut, [](TPanel& c, int v) { c.SetBevelOuter(TBevelCut(v)); })
+      .Enum("BevelInner", kBevelCut, [](TPanel& c, int v) { c.SetBevelInner(TBevelCut(v)); })
       .Integer("BevelWidth", [](TPanel& c, int v) { c.SetBevelWidth(v); });
 
   ClassBuilder<TImage>(r.Add(TImage::kClassName, &control))
@@ -158,10 +159,8 @@ ClassRegistry MakeStandardClasses() {
 
   ClassBuilder<TBevel>(r.Add(TBevel::kClassName, &control))
       .Creatable(true)
-      .Enum("Shape", kBevelShape,
-            [](TBevel& c, int v) { c.SetShape(TBevelShape(v)); })
-      .Enum("Style", kBevelStyle,
-            [](TBevel& c, int v) { c.SetStyle(TBevelStyle(v)); });
+      .Enum("Shape", kBevelShape, [](TBevel& c, int v) { c.SetShape(TBevelShape(v)); })
+      .Enum("Style", kBevelStyle, [](TBevel& c, int v) { c.SetStyle(TBevelStyle(v)); });
 
   ClassBuilder<TLabel> label(r.Add(TLabel::kClassName, &control));
   label.Creatable(true);
@@ -169,10 +168,8 @@ ClassRegistry MakeStandardClasses() {
   TextProperties(label);
   label.Boolean("AutoSize", [](TLabel& c, bool v) { c.SetAutoSize(v); })
       .Boolean("WordWrap", [](TLabel& c, bool v) { c.SetWordWrap(v); })
-      .Enum("Layout", kTextLayout,
-            [](TLabel& c, int v) { c.SetLayout(TTextLayout(v)); })
-      .Enum("Alignment", kAlignment,
-            [](TLabel& c, int v) { c.SetAlignment(TAlignment(v)); })
+      .Enum("Layout", kTextLayout, [](TLabel& c, int v) { c.SetLayout(TTextLayout(v)); })
+      .Enum("Alignment", kAlignment, [](TLabel& c, int v) { c.SetAlignment(TAlignment(v)); })
       .Boolean("ShowAccelChar", [](TLabel& c, bool v) { c.SetShowAccelChar(v); });
 
   ClassInfo& statusPanel = r.Add(TStatusPanel::kClassName, nullptr);
@@ -181,8 +178,7 @@ ClassRegistry MakeStandardClasses() {
       .String("Text", [](TStatusPanel& p, const std::string& v) { p.SetText(v); })
       .Enum("Style", kStatusPanelStyle,
             [](TStatusPanel& p, int v) { p.SetStyle(TStatusPanelStyle(v)); })
-      .Enum("Alignment", kAlignment,
-            [](TStatusPanel& p, int v) { p.SetAlignment(TAlignment(v)); })
+      .Enum("Alignment", kAlignment, [](TStatusPanel& p, int v) { p.SetAlignment(TAlignment(v)); })
       .Enum("Bevel", kStatusPanelBevel,
             [](TStatusPanel& p, int v) { p.SetBevel(TStatusPanelBevel(v)); });
 

@@ -11,13 +11,20 @@ const std::pair<std::string, int>* EnumType::Find(const std::string& identifier)
 
 std::string PropertyInfo::TypeName() const {
   switch (type) {
-    case PropertyType::Integer: return "Integer";
-    case PropertyType::Boolean: return "Boolean";
-    case PropertyType::String: return "String";
-    case PropertyType::Enum: return enumType->name;
-    case PropertyType::Set: return "set of " + enumType->name;
-    case PropertyType::Collection: return "collection of " + itemClass->name;
-    case PropertyType::Event: return "event";
+    case PropertyType::Integer:
+      return "Integer";
+    case PropertyType::Boolean:
+      return "Boolean";
+    case PropertyType::String:
+      return "String";
+    case PropertyType::Enum:
+      return enumType->name;
+    case PropertyType::Set:
+      return "set of " + enumType->name;
+    case PropertyType::Collection:
+      return "collection of " + itemClass->name;
+    case PropertyType::Event:
+      return "event";
   }
   return {};
 }
@@ -74,8 +81,8 @@ std::string DescribeClasses(const ClassRegistry& registry) {
   for (const ClassInfo* info : registry.All()) {
     const std::string kind = info->create ? (info->visual ? "control" : "component")
                                           : (info->parent ? "base" : "not created by definitions");
-    text += "| **" + info->name + "** | | " + kind + (info->parent ? ", from " + info->parent->name : "") +
-            " | |\n";
+    text += "| **" + info->name + "** | | " + kind +
+            (info->parent ? ", from " + info->parent->name : "") + " | |\n";
     for (const PropertyInfo& p : info->properties) {
       std::string values;
       if (p.enumType) {

@@ -33,11 +33,11 @@ struct PropertyInfo {
   const ClassInfo* itemClass = nullptr;  // Collection: the properties of one item
 
   // The setter for the property's type; the builder calls the one that fits.
-  std::function<void(TObject&, std::int64_t)> setNumber;  // Integer, Boolean, Enum, Set
-  std::function<void(TObject&, const std::string&)> setText;    // String
-  std::function<void(TObject&, TNotifyEvent)> setEvent;         // Event
-  std::function<void(TObject&)> clearItems;                     // Collection
-  std::function<TObject&(TObject&)> addItem;                    // Collection
+  std::function<void(TObject&, std::int64_t)> setNumber;      // Integer, Boolean, Enum, Set
+  std::function<void(TObject&, const std::string&)> setText;  // String
+  std::function<void(TObject&, TNotifyEvent)> setEvent;       // Event
+  std::function<void(TObject&)> clearItems;                   // Collection
+  std::function<TObject&(TObject&)> addItem;                  // Collection
 
   std::string TypeName() const;  // "Integer", "TAlign", "set of TAnchorKind", ...
 };

@@ -149,8 +149,7 @@ TEST(IconArt, ShowsAWindowWithTheOrangeHeaderOverATransparentBackground) {
 
 TEST(IconResource, IsEmbeddedAsMainIconWithoutInitialisation) {
   ASSERT_TRUE(QFile::exists(":/MAINICON"));
-  EXPECT_EQ(LoadArgb(":/MAINICON"),
-            LoadArgb(QString::fromStdString(kResources + "/padrao.png")));
+  EXPECT_EQ(LoadArgb(":/MAINICON"), LoadArgb(QString::fromStdString(kResources + "/padrao.png")));
 }
 
 TEST(Manifest, AsksForCommonControls6AndTheInvokersRights) {

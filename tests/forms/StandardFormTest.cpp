@@ -52,16 +52,18 @@ TEST_P(HeaderTitle, RepeatsTheFormCaption) {
 
 INSTANTIATE_TEST_SUITE_P(
     Captions, HeaderTitle,
-    testing::Values(
-        CaptionCase{"Utf8", "inherited FTeste: TFTeste\n  Caption = 'Padr\u00e3o Lista'\nend\n",
-                    "Padr\u00e3o Lista"},
-        CaptionCase{"CodePoint", "inherited FTeste: TFTeste\n  Caption = 'Padr'#227'o Lista'\nend\n",
-                    "Padr\u00e3o Lista"},
-        CaptionCase{"Empty", "inherited FTeste: TFTeste\n  Caption = ''\nend\n", ""}),
+    testing::Values(CaptionCase{"Utf8",
+                                "inherited FTeste: TFTeste\n  Caption = 'Padr\u00e3o Lista'\nend\n",
+                                "Padr\u00e3o Lista"},
+                    CaptionCase{"CodePoint",
+                                "inherited FTeste: TFTeste\n  Caption = 'Padr'#227'o Lista'\nend\n",
+                                "Padr\u00e3o Lista"},
+                    CaptionCase{"Empty", "inherited FTeste: TFTeste\n  Caption = ''\nend\n", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StandardForm, TitleAndBitmapAreFixedAtCreation) {
-  const FormClass cls = TestFormClass<TFPadrao>("TFTeste", "FTeste.form", R"(inherited FTeste: TFTeste
+  const FormClass cls =
+      TestFormClass<TFPadrao>("TFTeste", "FTeste.form", R"(inherited FTeste: TFTeste
   Caption = 'Antes'
   ClientWidth = 335
   inherited pnlCabecalho: TPanel
@@ -96,7 +98,8 @@ end
 
 TEST(StandardForm, AFailingHeaderPainterLeavesTheDesignTitleAndCreationGoesOn) {
   // A header image too large for any bitmap makes the painter fail.
-  const FormClass cls = TestFormClass<TFPadrao>("TFTeste", "FTeste.form", R"(inherited FTeste: TFTeste
+  const FormClass cls =
+      TestFormClass<TFPadrao>("TFTeste", "FTeste.form", R"(inherited FTeste: TFTeste
   inherited pnlCabecalho: TPanel
     Height = 100000
     Align = alNone

@@ -47,7 +47,9 @@ TEST_P(BadDefinitionTest, GivesTheExpectedErrors) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bad, BadDefinitionTest, testing::ValuesIn(BadDefinitionNames()),
-                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
 
 TEST(BadDefinitionFilesTest, EveryExpectedFileHasItsDefinition) {
   for (const fs::directory_entry& entry : fs::directory_iterator(kBadDir)) {

@@ -127,10 +127,10 @@ TEST(MergeTest, EveryPartKeepsThePositionOfTheDefinitionThatSetIt) {
   ASSERT_TRUE(merged.ok());
   const Node& root = merged.tree;
   EXPECT_EQ(At(root.pos), "FMenu.form:1:1");
-  EXPECT_EQ(At(root.properties[0].pos), "FMenu.form:2:3");       // Caption, set last by FMenu
+  EXPECT_EQ(At(root.properties[0].pos), "FMenu.form:2:3");  // Caption, set last by FMenu
   EXPECT_EQ(At(root.properties[0].value.pos), "FMenu.form:2:13");
-  EXPECT_EQ(At(root.properties[1].pos), "FPadrao.form:3:3");     // Color
-  EXPECT_EQ(At(root.properties[2].pos), "FPadraoMenu.form:3:3"); // OnShow
+  EXPECT_EQ(At(root.properties[1].pos), "FPadrao.form:3:3");      // Color
+  EXPECT_EQ(At(root.properties[2].pos), "FPadraoMenu.form:3:3");  // OnShow
   const Node& header = root.children[0];
   EXPECT_EQ(At(header.pos), "FPadrao.form:4:3");  // a node: where its `object` stands
   EXPECT_EQ(At(header.children[0].properties[0].pos), "FPadraoMenu.form:6:7");
@@ -163,12 +163,13 @@ TEST(MergeTest, APropertyKeepsItsPlaceAndFirstSpellingAndTakesTheLaterValue) {
 
 TEST(MergeTest, ACollectionGivenAgainReplacesTheOldOneWhole) {
   Chain chain;
-  chain.Add("FPadrao", kPadrao).Add("FMenu",
-                                    "inherited FMenu: TFMenu\n"
-                                    "  inherited stbPadrao: TStatusBar\n"
-                                    "    Panels = <>\n"
-                                    "  end\n"
-                                    "end\n");
+  chain.Add("FPadrao", kPadrao)
+      .Add("FMenu",
+           "inherited FMenu: TFMenu\n"
+           "  inherited stbPadrao: TStatusBar\n"
+           "    Panels = <>\n"
+           "  end\n"
+           "end\n");
   const MergeResult merged = chain.Merge();
   ASSERT_TRUE(merged.ok());
   EXPECT_TRUE(merged.tree.children[1].properties[0].value.items.empty());
@@ -221,11 +222,13 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"NewBeforeInherited", {"A", "B", "C"}, {"+X", "B"}, {"X", "A", "B", "C"}},
         OrderCase{"NewAfterInherited", {"A", "B", "C"}, {"B", "+X"}, {"A", "B", "X", "C"}},
         OrderCase{"NewAfterTheLast", {"A", "B", "C"}, {"C", "+X"}, {"A", "B", "C", "X"}},
-        OrderCase{"NewOnesKeepTheirOrder", {"A", "B", "C"}, {"A", "+X", "+Y"}, {"A", "X", "Y", "B", "C"}},
+        OrderCase{
+            "NewOnesKeepTheirOrder", {"A", "B", "C"}, {"A", "+X", "+Y"}, {"A", "X", "Y", "B", "C"}},
         OrderCase{"InheritedReordered", {"A", "B", "C"}, {"C", "A"}, {"B", "C", "A"}},
         OrderCase{"InheritedReversed", {"A", "B", "C"}, {"C", "B", "A"}, {"C", "B", "A"}},
         OrderCase{"InheritedInOrderStay", {"A", "B", "C"}, {"A", "C"}, {"A", "B", "C"}},
-        OrderCase{"MixedListing", {"A", "B", "C"}, {"+X", "C", "+Y", "A"}, {"X", "B", "C", "Y", "A"}},
+        OrderCase{
+            "MixedListing", {"A", "B", "C"}, {"+X", "C", "+Y", "A"}, {"X", "B", "C", "Y", "A"}},
         OrderCase{"InheritedAfterANewOne", {"A", "B", "C"}, {"B", "+X", "A"}, {"B", "X", "A", "C"}},
         OrderCase{"AllListedThenNew", {"A", "B", "C"}, {"A", "B", "C", "+X"}, {"A", "B", "C", "X"}},
         OrderCase{"NoAncestorChildren", {}, {"+X", "+Y"}, {"X", "Y"}}),
@@ -233,13 +236,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MergeTest, ChildOrderAppliesAtEveryLevel) {
   Chain chain;
-  chain.Add("FA",
-            "object FA: TFA\n"
-            "  object pnl: TPanel\n"
-            "    object a: TLabel\n    end\n"
-            "    object b: TLabel\n    end\n"
-            "  end\n"
-            "end\n")
+  chain
+      .Add("FA",
+           "object FA: TFA\n"
+           "  object pnl: TPanel\n"
+           "    object a: TLabel\n    end\n"
+           "    object b: TLabel\n    end\n"
+           "  end\n"
+           "end\n")
       .Add("FB",
            "inherited FB: TFB\n"
            "  inherited pnl: TPanel\n"
@@ -421,18 +425,20 @@ TEST(MergeErrorTest, CollectsTheErrorsOfEveryDefinition) {
       .Add("FMenu", "inherited FMenu: TFOutro\n  inherited lblDentro: TLabel\n  end\nend\n");
   // The subtree of a faulty entry is left out, so lblDentro never exists: its error in FMenu is
   // a true one, as the chain stands.
-  EXPECT_EQ(MergeErrors(chain),
-            "FPadraoMenu.form:2:13: inherited pnlX: no ancestor of TFPadraoMenu created a component "
-            "named pnlX\n"
-            "FPadraoMenu.form:6:10: component name stbPadrao is already used (first at "
-            "FPadrao.form:11:3)\n"
-            "FMenu.form:1:11: the definition is for TFOutro, but the form class is TFMenu\n"
-            "FMenu.form:2:13: inherited lblDentro: no ancestor of TFMenu created a component named "
-            "lblDentro\n");
+  EXPECT_EQ(
+      MergeErrors(chain),
+      "FPadraoMenu.form:2:13: inherited pnlX: no ancestor of TFPadraoMenu created a component "
+      "named pnlX\n"
+      "FPadraoMenu.form:6:10: component name stbPadrao is already used (first at "
+      "FPadrao.form:11:3)\n"
+      "FMenu.form:1:11: the definition is for TFOutro, but the form class is TFMenu\n"
+      "FMenu.form:2:13: inherited lblDentro: no ancestor of TFMenu created a component named "
+      "lblDentro\n");
 }
 
 TEST(MergeErrorTest, AnEmptyChainOrAMissingTree) {
-  EXPECT_EQ(ErrorText(MergeChain({}).errors), "the chain of definitions is empty: there is nothing to merge\n");
+  EXPECT_EQ(ErrorText(MergeChain({}).errors),
+            "the chain of definitions is empty: there is nothing to merge\n");
   Chain chain;
   chain.Add("FPadrao", kPadrao);
   chain.links().push_back({nullptr, "FMenu", "TFMenu"});

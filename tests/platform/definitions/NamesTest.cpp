@@ -13,7 +13,8 @@ TEST(DiagnosticTest, PrintsFileLineColumnAndMessage) {
 }
 
 TEST(DiagnosticTest, WithoutLinePrintsTheFileOnly) {
-  EXPECT_EQ((Diagnostic{{"FMenu.form", 0, 0}, "no definition"}).ToString(), "FMenu.form: no definition");
+  EXPECT_EQ((Diagnostic{{"FMenu.form", 0, 0}, "no definition"}).ToString(),
+            "FMenu.form: no definition");
 }
 
 TEST(DiagnosticTest, WithoutFilePrintsTheMessageOnly) {

@@ -35,8 +35,9 @@ TEST(ReaderErrorTest, Numbers) {
 }
 
 TEST(ReaderErrorTest, CharacterCodes) {
-  EXPECT_EQ(InObject("  S = 'a'#\n"),
-            "F.form:2:10: bad character code: expected digits after #, found the end of the line\n");
+  EXPECT_EQ(
+      InObject("  S = 'a'#\n"),
+      "F.form:2:10: bad character code: expected digits after #, found the end of the line\n");
   EXPECT_EQ(InObject("  S = #$'a'\n"),
             "F.form:2:7: bad character code: expected hexadecimal digits after #$, found '\n");
   EXPECT_EQ(InObject("  S = #1114112\n"),
@@ -70,11 +71,13 @@ TEST(ReaderErrorTest, Values) {
             "F.form:2:12: value missing: expected a value after Caption =, found the end of the "
             "file\n"
             "F.form:1:1: missing end: object F: TF is not closed before the end of the file\n");
-  EXPECT_EQ(InObject("  Caption = =\n"),
-            "F.form:2:13: bad value: expected a number, string, identifier, set or collection after "
-            "Caption =, found =\n");
-  EXPECT_EQ(InObject("  Lines.Strings = (\n    'a')\n  Tag = x y\n"),
-            "F.form:2:19: unsupported value: lists in ( ) are not supported; reading stopped here\n");
+  EXPECT_EQ(
+      InObject("  Caption = =\n"),
+      "F.form:2:13: bad value: expected a number, string, identifier, set or collection after "
+      "Caption =, found =\n");
+  EXPECT_EQ(
+      InObject("  Lines.Strings = (\n    'a')\n  Tag = x y\n"),
+      "F.form:2:19: unsupported value: lists in ( ) are not supported; reading stopped here\n");
   EXPECT_EQ(InObject("  Picture.Data = {\n    0A0B}\n"),
             "F.form:2:18: unsupported value: binary data in { } is not supported; reading stopped "
             "here\n");
@@ -88,8 +91,7 @@ TEST(ReaderErrorTest, PropertyNames) {
             "F.form:2:11: expected = after the property name Caption, found 'x'\n");
   EXPECT_EQ(InObject("  Visible\n"),
             "F.form:2:10: expected = after the property name Visible, found the end of the line\n");
-  EXPECT_EQ(InObject("  Font. = 1\n"),
-            "F.form:2:9: expected a name after Font., found =\n");
+  EXPECT_EQ(InObject("  Font. = 1\n"), "F.form:2:9: expected a name after Font., found =\n");
   EXPECT_EQ(InObject("  Font.Name 'x'\n"),
             "F.form:2:13: expected = after the property name Font.Name, found 'x'\n");
   EXPECT_EQ(InObject("  5 = 1\n"),
@@ -104,32 +106,41 @@ TEST(ReaderErrorTest, APropertySetTwiceInOneObjectOrItem) {
 }
 
 TEST(ReaderErrorTest, Headers) {
-  EXPECT_EQ(InObject("  object : TPanel\n  end\n"),
-            "F.form:2:10: header without name: expected the component name after object, found :\n");
+  EXPECT_EQ(
+      InObject("  object : TPanel\n  end\n"),
+      "F.form:2:10: header without name: expected the component name after object, found :\n");
   EXPECT_EQ(InObject("  inherited\n  end\n"),
             "F.form:2:12: header without name: expected the component name after inherited, found "
             "the end of the line\n");
-  EXPECT_EQ(InObject("  object pnlX: 5\n  end\n"),
-            "F.form:2:16: header without class: expected the class name after object pnlX:, found 5\n");
-  EXPECT_EQ(InObject("  object pnlX: TPanel [2]\n  end\n"),
-            "F.form:2:23: expected the end of the line after the header object pnlX: TPanel, found [\n");
+  EXPECT_EQ(
+      InObject("  object pnlX: 5\n  end\n"),
+      "F.form:2:16: header without class: expected the class name after object pnlX:, found 5\n");
+  EXPECT_EQ(
+      InObject("  object pnlX: TPanel [2]\n  end\n"),
+      "F.form:2:23: expected the end of the line after the header object pnlX: TPanel, found [\n");
   EXPECT_EQ(InObject("  inline fraX: TFrame\n  end\n"),
             "F.form:2:3: unknown keyword inline: expected object, inherited, end or a property\n");
 }
 
 TEST(ReaderErrorTest, TheRootObject) {
-  EXPECT_EQ(ReadErrors(""), "F.form:1:1: empty definition: expected object or inherited, found the end of the file\n");
-  EXPECT_EQ(ReadErrors("\n  \n"),
-            "F.form:3:1: empty definition: expected object or inherited, found the end of the file\n");
-  EXPECT_EQ(ReadErrors("Caption = 'x'\n"),
-            "F.form:1:1: expected object or inherited at the start of the definition, found Caption\n");
-  EXPECT_EQ(ReadErrors("objetc F: TF\n  objetc pnlX: TPanel\n  end\nend\n"),
-            "F.form:1:1: unknown keyword objetc: expected object or inherited (did you mean object?)\n"
-            "F.form:2:3: unknown keyword objetc: expected object, inherited, end or a property (did "
-            "you mean object?)\n");
-  EXPECT_EQ(ReadErrors("object F: TF\nend\nobject G: TG\nend\n"),
-            "F.form:3:1: expected the end of the file after the end of the root object F, found object; "
-            "a definition holds one root object\n");
+  EXPECT_EQ(
+      ReadErrors(""),
+      "F.form:1:1: empty definition: expected object or inherited, found the end of the file\n");
+  EXPECT_EQ(
+      ReadErrors("\n  \n"),
+      "F.form:3:1: empty definition: expected object or inherited, found the end of the file\n");
+  EXPECT_EQ(
+      ReadErrors("Caption = 'x'\n"),
+      "F.form:1:1: expected object or inherited at the start of the definition, found Caption\n");
+  EXPECT_EQ(
+      ReadErrors("objetc F: TF\n  objetc pnlX: TPanel\n  end\nend\n"),
+      "F.form:1:1: unknown keyword objetc: expected object or inherited (did you mean object?)\n"
+      "F.form:2:3: unknown keyword objetc: expected object, inherited, end or a property (did "
+      "you mean object?)\n");
+  EXPECT_EQ(
+      ReadErrors("object F: TF\nend\nobject G: TG\nend\n"),
+      "F.form:3:1: expected the end of the file after the end of the root object F, found object; "
+      "a definition holds one root object\n");
   EXPECT_EQ(ReadErrors("object F: TF\nend end\n"),
             "F.form:2:5: end too many: the root object F was already closed by the end at 2:1\n");
 }
@@ -139,9 +150,10 @@ TEST(ReaderErrorTest, EndAndItemOutOfPlace) {
             "F.form:3:7: expected the end of the line after end, found Width\n");
   EXPECT_EQ(InObject("  item\n"),
             "F.form:2:3: unexpected item: items stand only inside a collection, between < and >\n");
-  EXPECT_EQ(InObject("  object p: TPanel\n  edn\n"),
-            "F.form:3:3: unknown keyword edn: expected object, inherited, end or a property (did you "
-            "mean end?)\n");
+  EXPECT_EQ(
+      InObject("  object p: TPanel\n  edn\n"),
+      "F.form:3:3: unknown keyword edn: expected object, inherited, end or a property (did you "
+      "mean end?)\n");
 }
 
 TEST(ReaderErrorTest, Sets) {
@@ -153,7 +165,8 @@ TEST(ReaderErrorTest, Sets) {
             "F.form:2:14: bad set: expected a comma or ] after akLeft, found the end of the file\n"
             "F.form:1:1: missing end: object F: TF is not closed before the end of the file\n");
   EXPECT_EQ(InObject("  S = [5]\n"), "F.form:2:8: bad set: expected an identifier or ], found 5\n");
-  EXPECT_EQ(InObject("  S = [a; b]\n"), "F.form:2:9: bad set: expected a comma or ] after a, found ;\n");
+  EXPECT_EQ(InObject("  S = [a; b]\n"),
+            "F.form:2:9: bad set: expected a comma or ] after a, found ;\n");
 }
 
 TEST(ReaderErrorTest, Collections) {
@@ -183,21 +196,22 @@ TEST(ReaderErrorTest, Collections) {
 }
 
 TEST(ReaderErrorTest, CollectsSeveralErrorsOnePerFault) {
-  EXPECT_EQ(ReadErrors("object F: TF\n"
-                       "  Width = 1x\n"
-                       "  Caption = 'abc\n"
-                       "  object pnlX\n"
-                       "    Anchors = [akLeft akTop]\n"
-                       "    Tag = 5\n"
-                       "  end\n"
-                       "  Height =\n"
-                       "end\n"),
-            "F.form:2:11: bad number: 1x: expected only digits, with an optional - in front\n"
-            "F.form:3:13: unterminated string: the closing ' is missing before the end of the line\n"
-            "F.form:4:14: header without class: expected : and the class name after object pnlX, "
-            "found the end of the line\n"
-            "F.form:5:23: bad set: expected a comma or ] after akLeft, found akTop\n"
-            "F.form:8:11: value missing: expected a value after Height =, found the end of the line\n");
+  EXPECT_EQ(
+      ReadErrors("object F: TF\n"
+                 "  Width = 1x\n"
+                 "  Caption = 'abc\n"
+                 "  object pnlX\n"
+                 "    Anchors = [akLeft akTop]\n"
+                 "    Tag = 5\n"
+                 "  end\n"
+                 "  Height =\n"
+                 "end\n"),
+      "F.form:2:11: bad number: 1x: expected only digits, with an optional - in front\n"
+      "F.form:3:13: unterminated string: the closing ' is missing before the end of the line\n"
+      "F.form:4:14: header without class: expected : and the class name after object pnlX, "
+      "found the end of the line\n"
+      "F.form:5:23: bad set: expected a comma or ] after akLeft, found akTop\n"
+      "F.form:8:11: value missing: expected a value after Height =, found the end of the line\n");
 }
 
 TEST(ReaderErrorTest, RecoveryGivesNoSecondErrorForTheSameFault) {
@@ -211,9 +225,10 @@ TEST(ReaderErrorTest, RecoveryGivesNoSecondErrorForTheSameFault) {
   EXPECT_EQ(InObject("  S = [akLeft akTop,\n    akRight]\n  Tag = 1x\n"),
             "F.form:2:15: bad set: expected a comma or ] after akLeft, found akTop\n");
   // A faulty line that opens a collection: what follows cannot be trusted, reading stops.
-  EXPECT_EQ(InObject("  object stb: TStatusBar Panels = <\n    item\n    end>\n  end\n  Tag = 1x\n"),
-            "F.form:2:26: expected the end of the line after the header object stb: TStatusBar, "
-            "found Panels\n");
+  EXPECT_EQ(
+      InObject("  object stb: TStatusBar Panels = <\n    item\n    end>\n  end\n  Tag = 1x\n"),
+      "F.form:2:26: expected the end of the line after the header object stb: TStatusBar, "
+      "found Panels\n");
   // A bad set on one line does not stop reading.
   EXPECT_EQ(InObject("  S = [akLeft akTop]\n  Tag = 1x\n"),
             "F.form:2:15: bad set: expected a comma or ] after akLeft, found akTop\n"
@@ -231,7 +246,8 @@ TEST(ReaderErrorTest, StopsAfterTwentyErrors) {
 
 TEST(ReaderErrorTest, InvalidUtf8IsFoundWhereverItStands) {
   // A stray continuation byte, an overlong form, a surrogate, a cut sequence; one error per run.
-  EXPECT_EQ(ReadErrors("object F: TF\n  \x80\xBF\n  S = '\xC0\xAF'\n  T = '\xED\xA0\x80'\n  U = '\xE2\x82'\nend\n"),
+  EXPECT_EQ(ReadErrors("object F: TF\n  \x80\xBF\n  S = '\xC0\xAF'\n  T = '\xED\xA0\x80'\n  U = "
+                       "'\xE2\x82'\nend\n"),
             "F.form:2:3: invalid UTF-8: the byte 0x80 does not begin a valid UTF-8 character; "
             "definitions must be saved as UTF-8\n"
             "F.form:3:8: invalid UTF-8: the byte 0xC0 does not begin a valid UTF-8 character; "

@@ -36,15 +36,17 @@ TEST(ReaderLimitTest, SixtyFourLevelsOfObjectsAreRead) {
 
 TEST(ReaderLimitTest, ThousandsOfNestedObjectsGiveOneError) {
   const ReadResult result = ReadDefinition(NestedObjects(5000), "F.form");
-  EXPECT_EQ(ErrorText(result.errors),
-            "F.form:65:1: nesting too deep: objects and collections may nest at most 64 levels deep\n");
+  EXPECT_EQ(
+      ErrorText(result.errors),
+      "F.form:65:1: nesting too deep: objects and collections may nest at most 64 levels deep\n");
 }
 
 TEST(ReaderLimitTest, CollectionsCountTowardsTheNesting) {
   EXPECT_TRUE(ReadDefinition(NestedCollections(kMaxNesting - 1), "F.form").ok());
   const ReadResult result = ReadDefinition(NestedCollections(5000), "F.form");
-  EXPECT_EQ(ErrorText(result.errors),
-            "F.form:128:5: nesting too deep: objects and collections may nest at most 64 levels deep\n");
+  EXPECT_EQ(
+      ErrorText(result.errors),
+      "F.form:128:5: nesting too deep: objects and collections may nest at most 64 levels deep\n");
 }
 
 TEST(ReaderLimitTest, ATooLargeFileIsNotRead) {
@@ -59,11 +61,14 @@ TEST(ReaderLimitTest, ATooLargeFileIsNotRead) {
 TEST(ReaderLimitTest, StringLength) {
   const std::string atLimit(kMaxStringBytes, 'x');
   EXPECT_TRUE(ReadDefinition("object F: TF\n  S = '" + atLimit + "'\nend\n", "F.form").ok());
-  EXPECT_EQ(ErrorText(ReadDefinition("object F: TF\n  S = '" + atLimit + "x'\nend\n", "F.form").errors),
-            "F.form:2:7: string too long: a string may hold at most 65536 bytes of UTF-8\n");
+  EXPECT_EQ(
+      ErrorText(ReadDefinition("object F: TF\n  S = '" + atLimit + "x'\nend\n", "F.form").errors),
+      "F.form:2:7: string too long: a string may hold at most 65536 bytes of UTF-8\n");
   // Joined parts count together; reading goes on after the last part.
-  EXPECT_EQ(ErrorText(ReadDefinition("object F: TF\n  S = '" + atLimit + "' +\n  'x' +\n  'y'\n  T = 1x\nend\n",
-                                     "F.form").errors),
+  EXPECT_EQ(ErrorText(ReadDefinition("object F: TF\n  S = '" + atLimit +
+                                         "' +\n  'x' +\n  'y'\n  T = 1x\nend\n",
+                                     "F.form")
+                          .errors),
             "F.form:2:7: string too long: a string may hold at most 65536 bytes of UTF-8\n"
             "F.form:5:7: bad number: 1x: expected only digits, with an optional - in front\n");
 }
@@ -91,9 +96,11 @@ TEST(ReaderLimitTest, CollectionItems) {
 
 TEST(ReaderLimitTest, ObjectsInOneDefinition) {
   std::string children;
-  for (std::size_t i = 1; i < kMaxObjects; ++i) children += "object o" + std::to_string(i) + ": T\nend\n";
+  for (std::size_t i = 1; i < kMaxObjects; ++i)
+    children += "object o" + std::to_string(i) + ": T\nend\n";
   EXPECT_TRUE(ReadDefinition("object F: TF\n" + children + "end\n", "F.form").ok());
-  const ReadResult result = ReadDefinition("object F: TF\n" + children + "object z: T\nend\nend\n", "F.form");
+  const ReadResult result =
+      ReadDefinition("object F: TF\n" + children + "object z: T\nend\nend\n", "F.form");
   ASSERT_EQ(result.errors.size(), 1u);
   EXPECT_EQ(result.errors[0].ToString(),
             "F.form:20000:1: too many objects: a definition may hold at most 10000 objects");
@@ -145,7 +152,8 @@ TEST(ReaderRobustnessTest, TheSampleIsValid) {
 }
 
 TEST(ReaderRobustnessTest, EveryTruncationOfAValidDefinition) {
-  for (std::size_t length = 0; length <= kValid.size(); ++length) CheckAnyInput(kValid.substr(0, length));
+  for (std::size_t length = 0; length <= kValid.size(); ++length)
+    CheckAnyInput(kValid.substr(0, length));
 }
 
 TEST(ReaderRobustnessTest, RandomBytes) {
@@ -162,7 +170,8 @@ TEST(ReaderRobustnessTest, RandomBytes) {
 TEST(ReaderRobustnessTest, RandomEditsOfAValidDefinition) {
   // Bytes from the syntax's own alphabet make edits that reach deep into the parser.
   static constexpr std::string_view kAlphabet = "'#$+-=:.,[]<>(){}\n\r\t 09azAZ_\xC3\xA3\x80";
-  static constexpr std::string_view kWords[] = {"object ", "inherited ", "end", "item", "end>", "<", "\n"};
+  static constexpr std::string_view kWords[] = {"object ", "inherited ", "end", "item",
+                                                "end>",    "<",          "\n"};
   std::mt19937 random(7);
   std::uniform_int_distribution<int> kind(0, 3);
   for (int round = 0; round < 5000; ++round) {
@@ -171,10 +180,18 @@ TEST(ReaderRobustnessTest, RandomEditsOfAValidDefinition) {
     for (int e = 0; e < edits && !text.empty(); ++e) {
       const std::size_t at = random() % text.size();
       switch (kind(random)) {
-        case 0: text.erase(at, 1 + random() % 8); break;
-        case 1: text[at] = kAlphabet[random() % kAlphabet.size()]; break;
-        case 2: text.insert(at, 1, kAlphabet[random() % kAlphabet.size()]); break;
-        default: text.insert(at, kWords[random() % std::size(kWords)]); break;
+        case 0:
+          text.erase(at, 1 + random() % 8);
+          break;
+        case 1:
+          text[at] = kAlphabet[random() % kAlphabet.size()];
+          break;
+        case 2:
+          text.insert(at, 1, kAlphabet[random() % kAlphabet.size()]);
+          break;
+        default:
+          text.insert(at, kWords[random() % std::size(kWords)]);
+          break;
       }
     }
     CheckAnyInput(text);

@@ -86,7 +86,7 @@ TEST(ReaderTest, RecordsWhereEachPartStands) {
   EXPECT_EQ(at(root.pos), "FCliente.form:1:1");
   EXPECT_EQ(at(root.namePos), "FCliente.form:1:11");
   EXPECT_EQ(at(root.classPos), "FCliente.form:1:21");
-  EXPECT_EQ(at(root.properties[0].pos), "FCliente.form:2:3");        // Caption
+  EXPECT_EQ(at(root.properties[0].pos), "FCliente.form:2:3");         // Caption
   EXPECT_EQ(at(root.properties[0].value.pos), "FCliente.form:2:13");  // 'Clientes'
   EXPECT_EQ(at(root.properties[3].value.pos), "FCliente.form:5:17");  // -11
   EXPECT_EQ(at(root.children[1].pos), "FCliente.form:11:3");
@@ -126,8 +126,8 @@ TEST(ReaderTest, IndentationAndBlankLinesAreFree) {
 }
 
 TEST(ReaderTest, AcceptsCrLfAndTabsAndAByteOrderMark) {
-  const ReadResult result =
-      ReadDefinition("\xEF\xBB\xBFobject F: TF\r\n\tWidth\t=\t5\r\n\tTag = x x\r\nend\r\n", "F.form");
+  const ReadResult result = ReadDefinition(
+      "\xEF\xBB\xBFobject F: TF\r\n\tWidth\t=\t5\r\n\tTag = x x\r\nend\r\n", "F.form");
   ASSERT_EQ(result.errors.size(), 1u);
   // Line 3, and the tab counts as one column: the second x is the 10th character.
   EXPECT_EQ(result.errors[0].ToString(),
@@ -170,16 +170,17 @@ TEST(ReaderTest, StringsResolveQuotesAndCharacterCodes) {
   EXPECT_EQ(ReadString("'Padr'#227'o Lista'"), "Padr\xC3\xA3o Lista");
   EXPECT_EQ(ReadString("'a'#13#10'b'"), "a\r\nb");
   EXPECT_EQ(ReadString("#$41#$e3"), "A\xC3\xA3");
-  EXPECT_EQ(ReadString("#8364"), "\xE2\x82\xAC");                  // €
-  EXPECT_EQ(ReadString("#128512"), "\xF0\x9F\x98\x80");            // a code point beyond U+FFFF
-  EXPECT_EQ(ReadString("#55357#56832"), "\xF0\x9F\x98\x80");       // the same as a surrogate pair
-  EXPECT_EQ(ReadString("'tab\there'"), "tab\there");               // raw tab inside quotes
+  EXPECT_EQ(ReadString("#8364"), "\xE2\x82\xAC");             // €
+  EXPECT_EQ(ReadString("#128512"), "\xF0\x9F\x98\x80");       // a code point beyond U+FFFF
+  EXPECT_EQ(ReadString("#55357#56832"), "\xF0\x9F\x98\x80");  // the same as a surrogate pair
+  EXPECT_EQ(ReadString("'tab\there'"), "tab\there");          // raw tab inside quotes
   EXPECT_EQ(ReadString("'a // not a comment { }'"), "a // not a comment { }");
 }
 
 TEST(ReaderTest, Utf8InsideQuotesComesOutByteExact) {
   EXPECT_EQ(ReadString("'Padr\xC3\xA3o Lista'"), "Padr\xC3\xA3o Lista");
-  EXPECT_EQ(ReadString("'\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80'"), "\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80");
+  EXPECT_EQ(ReadString("'\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80'"),
+            "\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80");
 }
 
 TEST(ReaderTest, StringPartsJoinWithPlus) {

@@ -23,14 +23,19 @@ TEST_P(DefaultTitle, ComesFromTheProgramFileName) {
   EXPECT_EQ(TitleFromProgramPath(GetParam().path), GetParam().title);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, DefaultTitle,
-    testing::Values(TitleCase{"MyTool.exe", "Mytool"}, TitleCase{"/usr/bin/padrao", "padrao"},
-                    TitleCase{"./MyTool.bin", "Mytool"}, TitleCase{"my.tool.v2.bin", "my"},
-                    TitleCase{"ABC", "Abc"}, TitleCase{"aBC", "abc"},
-                    TitleCase{"/opt/v1.2/Prog", "Prog"}, TitleCase{"\xC3\x89""COLE.bin", "\xC3\x89""cole"},
-                    TitleCase{"\xC3\xA9LAN", "\xC3\xA9lan"}, TitleCase{".hidden", ""},
-                    TitleCase{"", ""}));
+INSTANTIATE_TEST_SUITE_P(Names, DefaultTitle,
+                         testing::Values(TitleCase{"MyTool.exe", "Mytool"},
+                                         TitleCase{"/usr/bin/padrao", "padrao"},
+                                         TitleCase{"./MyTool.bin", "Mytool"},
+                                         TitleCase{"my.tool.v2.bin", "my"}, TitleCase{"ABC", "Abc"},
+                                         TitleCase{"aBC", "abc"},
+                                         TitleCase{"/opt/v1.2/Prog", "Prog"},
+                                         TitleCase{"\xC3\x89"
+                                                   "COLE.bin",
+                                                   "\xC3\x89"
+                                                   "cole"},
+                                         TitleCase{"\xC3\xA9LAN", "\xC3\xA9lan"},
+                                         TitleCase{".hidden", ""}, TitleCase{"", ""}));
 
 // A form class made for these tests, with a handler that throws on demand.
 class TFApp : public TForm {

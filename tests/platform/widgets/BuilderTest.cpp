@@ -136,8 +136,9 @@ TEST_P(BuilderErrors, NamesTheProblemAndWhereItStands) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BuilderErrors,
     testing::Values(
-        BadCase{"UnknownClass", "stbRodape: TStatusBar", "stbRodape: TStatusBra",
-                "FTeste.form:29:3: unknown class TStatusBra for stbRodape (did you mean TStatusBar?)"},
+        BadCase{
+            "UnknownClass", "stbRodape: TStatusBar", "stbRodape: TStatusBra",
+            "FTeste.form:29:3: unknown class TStatusBra for stbRodape (did you mean TStatusBar?)"},
         BadCase{"UnknownProperty", "  Caption = 'Teste'", "  Captoin = 'Teste'",
                 "FTeste.form:2:3: unknown property TFTeste.Captoin (did you mean Caption?)"},
         BadCase{"UnknownNestedProperty", "Font.Style = [fsBold]", "Font.Stile = [fsBold]",
