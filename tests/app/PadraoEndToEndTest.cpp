@@ -58,6 +58,7 @@ RunRecord StartRecordAndClose(const std::string& program, const std::string& scr
     XvfbServer server;
     XConnection x(server.display());
     const std::string outputFile = screenshot + ".out";
+    std::filesystem::create_directories(std::filesystem::path(outputFile).parent_path());
     auto process = StartOnDisplay(server.display(), program, {}, outputFile);
     const auto window = WaitForMappedWindow(x, *process, kWindowTimeout);
     if (!window) {
