@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/x11/ProgramWindow.h"
@@ -18,10 +20,18 @@ namespace {
 using namespace x11harness;
 using Clock = std::chrono::steady_clock;
 
-double MillisecondsToWindow(XConnection& x, const std::string& display, const std::string& program) {
+double MillisecondsToWindow(XConnection& x, const std::string& display,
+                            const std::string& program) {
   const auto start = Clock::now();
   auto process = StartOnDisplay(display, program);
-  const auto window = WaitForMappedWindow(x, *process, milliseconds(10000));
+  // Polled every 0.5 ms: the harness's own wait polls too coarsely for a timing.
+  std::optional<WindowId> window;
+  while (!window && process->running() && Clock::now() - start < std::chrono::seconds(10)) {
+    if (const auto windows = x.mappedTopLevelWindows(); !windows.empty())
+      window = windows.front();
+    else
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   if (!window) throw std::runtime_error(program + " showed no window");
   CloseAsUser(x, *window, *process, milliseconds(5000));
