@@ -134,7 +134,9 @@ void TControl::EnableAlign() {
 }
 
 void TControl::AlignControls() {
-  if (alignDisabled_ > 0) return;
+  // While loading, sizes are as the definition states them; the builder aligns once at the end,
+  // so anchors measure the change from the designed sizes.
+  if (alignDisabled_ > 0 || Loading()) return;
   TRect free = ClientRect();
   const TRect client = free;
   auto aligned = [&](TAlign a) {
@@ -269,7 +271,7 @@ void TControl::ScaleBy(int m, int d) {
                MulDiv(height_, m, d));
   if (!parentFont_) font_.SetHeight(MulDiv(font_.Height(), m, d));
   for (TControl* c : controls_) c->ScaleBy(m, d);
-  alignDisabled_--;
+  EnableAlign();
 }
 
 void TControl::Loaded() {

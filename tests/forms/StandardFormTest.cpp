@@ -96,6 +96,20 @@ end
   EXPECT_EQ(form->lblCabecalho->Widget()->geometry(), QRect(48, 3, 552, 32));
 }
 
+TEST(StandardForm, AWiderDerivedFormStretchesTheInheritedHeader) {
+  // Only the client width changes: the header follows by alignment, the title by its anchors,
+  // as if the window had been widened after loading.
+  const FormClass cls = TestFormClass<TFPadrao>(
+      "TFTeste", "FTeste.form", "inherited FTeste: TFTeste\n  ClientWidth = 500\nend\n");
+  auto form = CreateForm<TFPadrao>(cls);
+  EXPECT_EQ(form->pnlCabecalho->Widget()->geometry(), QRect(0, 0, 500, 41));
+  EXPECT_EQ(form->imgCabecalho->Widget()->geometry(), QRect(0, 0, 500, 39));
+  EXPECT_EQ(form->bvCabecalho->Widget()->geometry(), QRect(0, 39, 500, 2));
+  EXPECT_EQ(form->lblCabecalho->Widget()->geometry(), QRect(48, 3, 452, 32));
+  // The header bitmap takes the image's size once it is laid out.
+  EXPECT_EQ(form->imgCabecalho->Picture()->Width(), 500);
+}
+
 TEST(StandardForm, AFailingHeaderPainterLeavesTheDesignTitleAndCreationGoesOn) {
   // A header image too large for any bitmap makes the painter fail.
   const FormClass cls =
