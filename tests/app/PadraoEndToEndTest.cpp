@@ -52,14 +52,15 @@ struct RunRecord {
   std::string output;  // what the program wrote to its standard output and error
 };
 
-RunRecord StartRecordAndClose(const std::string& program, const std::string& screenshot) {
+RunRecord StartRecordAndClose(const std::string& program, const std::string& screenshot,
+                              const EnvironmentChanges& environment = {}) {
   RunRecord run;
   try {
     XvfbServer server;
     XConnection x(server.display());
     const std::string outputFile = screenshot + ".out";
     std::filesystem::create_directories(std::filesystem::path(outputFile).parent_path());
-    auto process = StartOnDisplay(server.display(), program, {}, outputFile);
+    auto process = StartOnDisplay(server.display(), program, {}, outputFile, environment);
     const auto window = WaitForMappedWindow(x, *process, kWindowTimeout);
     if (!window) {
       run.failure = process->exitStatus() ? program + " " + process->exitStatus()->describe() +
@@ -152,10 +153,13 @@ class PadraoEndToEnd : public testing::Test {
       renamed_ = new RunRecord;
       renamed_->failure = "cannot make a folder for the renamed copy";
     }
+    scaled_ = new RunRecord(
+        StartRecordAndClose(PADRAO_PATH, shots + "/padrao-scaled.png", {{"QT_SCALE_FACTOR", "2"}}));
   }
   static void TearDownTestSuite() {
     delete padrao_;
     delete renamed_;
+    delete scaled_;
   }
 
   // The run, or a failed test when it could not be recorded.
@@ -170,9 +174,11 @@ class PadraoEndToEnd : public testing::Test {
 
   static RunRecord* padrao_;
   static RunRecord* renamed_;
+  static RunRecord* scaled_;  // started with Qt's scale factor 2, as on a high-density screen
 };
 
 RunRecord* PadraoEndToEnd::padrao_ = nullptr;
+RunRecord* PadraoEndToEnd::scaled_ = nullptr;
 RunRecord* PadraoEndToEnd::renamed_ = nullptr;
 
 TEST_F(PadraoEndToEnd, ShowsOneWindowCaptionedFMenu) {
@@ -300,6 +306,21 @@ TEST_F(PadraoEndToEnd, ANormalRunPrintsNothing) {
     const RunRecord& record = Recorded(run);
     if (!record.failure.empty()) continue;
     EXPECT_EQ(record.output, "") << record.screenshot;
+  }
+}
+
+// On a high-density screen Qt's scale factor applies once, on top of the form's own geometry: the
+// window is twice the designed size in device pixels, and each header row shows twice.
+TEST_F(PadraoEndToEnd, ScaleFactorAppliesOnceOnTopOfTheDesignedGeometry) {
+  const RunRecord& run = Recorded(scaled_);
+  ASSERT_TRUE(run.geometry);
+  EXPECT_EQ(run.geometry->width, 2 * kClientWidth);
+  EXPECT_EQ(run.geometry->height, 2 * kClientHeight);
+  ASSERT_EQ(run.pixels.height, 2 * kClientHeight);
+  for (int y = 0; y < kGradientRows; ++y) {
+    EXPECT_EQ(Hex(run.pixels.at(20, 2 * y)), Hex(ExpectedGradientRow(y))) << "row " << 2 * y;
+    EXPECT_EQ(Hex(run.pixels.at(20, 2 * y + 1)), Hex(ExpectedGradientRow(y)))
+        << "row " << 2 * y + 1;
   }
 }
 

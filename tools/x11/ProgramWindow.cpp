@@ -11,6 +11,8 @@ using Clock = std::chrono::steady_clock;
 constexpr milliseconds kPollInterval(20);
 }  // namespace
 
+namespace {
+
 // Qt wants a private runtime folder and complains without one; a root shell without a desktop
 // session has none, so the harness makes one for the programs it starts.
 std::string RuntimeDir() {
@@ -22,9 +24,12 @@ std::string RuntimeDir() {
   return made;
 }
 
+}  // namespace
+
 std::unique_ptr<ChildProcess> StartOnDisplay(const std::string& display, const std::string& program,
                                              const std::vector<std::string>& args,
-                                             const std::string& outputFile) {
+                                             const std::string& outputFile,
+                                             const EnvironmentChanges& environment) {
   ChildOptions options;
   options.outputFile = outputFile;
   options.environment = {
@@ -40,6 +45,7 @@ std::unique_ptr<ChildProcess> StartOnDisplay(const std::string& display, const s
   };
   if (const std::string runtime = RuntimeDir(); !runtime.empty())
     options.environment["XDG_RUNTIME_DIR"] = runtime;
+  for (const auto& [name, value] : environment) options.environment[name] = value;
   return std::make_unique<ChildProcess>(program, args, options);
 }
 

@@ -15,11 +15,13 @@ namespace x11harness {
 
 using std::chrono::milliseconds;
 
-// Starts `program` on `display` on Qt's X platform, whatever platform the caller itself uses.
-// Its standard output and error go to `outputFile` when one is given.
+// Starts `program` on `display` on Qt's X platform, whatever platform the caller itself uses,
+// without the desktop's style and scaling settings; `environment` changes go on top. Its standard
+// output and error go to `outputFile` when one is given.
 std::unique_ptr<ChildProcess> StartOnDisplay(const std::string& display, const std::string& program,
                                              const std::vector<std::string>& args = {},
-                                             const std::string& outputFile = {});
+                                             const std::string& outputFile = {},
+                                             const EnvironmentChanges& environment = {});
 
 // The first mapped top-level window, once there is one; nothing when `process` ends first or
 // `timeout` passes.
