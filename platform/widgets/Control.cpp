@@ -227,8 +227,6 @@ void TControl::ColorChanged() {
   Invalidate();
 }
 
-TColor TControl::EffectiveColor() const { return ColorToRGB(color_); }
-
 void TControl::SetParentFont(bool value) {
   parentFont_ = value;
   if (value) ParentFontChanged();

@@ -98,7 +98,6 @@ class TControl : public TComponent {
   virtual void ApplyBounds();
   // Records the current bounds and parent size as the origin of anchored movement.
   void UpdateAnchorRules();
-  TColor EffectiveColor() const;  // resolved 0x00BBGGRR
 
  private:
   friend class ControlWidgetAccess;

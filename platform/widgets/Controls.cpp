@@ -7,13 +7,9 @@
 #include <stdexcept>
 
 #include "platform/widgets/ControlWidget.h"
+#include "platform/widgets/QtConvert.h"
 
 namespace {
-
-QColor ToQColor(TColor color) {
-  const TColor rgb = ColorToRGB(color);
-  return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
-}
 
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
 
@@ -202,9 +198,7 @@ void TLabel::FontChanged() {
 
 int TLabel::TextFlags() const {
   int flags = 0;
-  flags |= alignment_ == taCenter         ? Qt::AlignHCenter
-           : alignment_ == taRightJustify ? Qt::AlignRight
-                                          : Qt::AlignLeft;
+  flags |= HorizontalAlignment(alignment_);
   flags |= layout_ == tlCenter   ? Qt::AlignVCenter
            : layout_ == tlBottom ? Qt::AlignBottom
                                  : Qt::AlignTop;
@@ -330,9 +324,7 @@ void TStatusBar::Paint(QPainter& painter) {
   painter.setPen(ToQColor(Font().Color()));
   auto drawText = [&](const TRect& r, const std::string& text, TAlignment alignment) {
     const QRect textRect = ToQRect({r.Left + 3, r.Top + 1, r.Right - 3, r.Bottom - 1});
-    const int h = alignment == taCenter         ? Qt::AlignHCenter
-                  : alignment == taRightJustify ? Qt::AlignRight
-                                                : Qt::AlignLeft;
+    const Qt::Alignment h = HorizontalAlignment(alignment);
     painter.save();
     // Text longer than the panel is cut at the panel's edge, never wrapped.
     painter.setClipRect(textRect);

@@ -9,6 +9,7 @@
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Builder.h"
 #include "platform/widgets/ControlWidget.h"
+#include "platform/widgets/QtConvert.h"
 
 // The window behind a form: reports shows and closes to its form.
 class FormWidget : public ControlWidget {
@@ -102,8 +103,7 @@ void TForm::CaptionChanged() {
 }
 
 void TForm::Paint(QPainter& painter) {
-  const TColor c = EffectiveColor();
-  painter.fillRect(0, 0, Width(), Height(), QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+  painter.fillRect(0, 0, Width(), Height(), ToQColor(Color()));
 }
 
 void TForm::WidgetShown() {
