@@ -2,7 +2,6 @@
 // exit status, its messages and the images it writes.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -45,6 +44,13 @@ void Write(const QString& path, const QString& text) {
   file.write(text.toUtf8());
 }
 
+std::vector<std::string> RegisteredClassNames() {
+  std::vector<std::string> names;
+  for (const FormClass* c : StandardFormClasses()) names.push_back(c->className);
+  for (const FormClass* c : ProgramFormClasses()) names.push_back(c->className);
+  return names;
+}
+
 // The client size each form class is designed at.
 const std::map<std::string, QSize> kDesignSizes = {
     {"TFPadrao", {422, 216}},
@@ -54,8 +60,7 @@ const std::map<std::string, QSize> kDesignSizes = {
 
 TEST(FormView, ListsEveryRegisteredClassAndRendersEachAtItsDesignSize) {
   std::string expected;
-  for (const FormClass* c : StandardFormClasses()) expected += c->className + "\n";
-  for (const FormClass* c : ProgramFormClasses()) expected += c->className + "\n";
+  for (const std::string& name : RegisteredClassNames()) expected += name + "\n";
   const Outcome list = FormView({"--list"});
   ASSERT_EQ(list.status, 0) << list.err;
   EXPECT_EQ(list.out, expected);
@@ -76,12 +81,33 @@ TEST(FormView, ListsEveryRegisteredClassAndRendersEachAtItsDesignSize) {
   }
 }
 
+TEST(FormView, WritesIntoAPipeWhereItIs) {
+  // Standard output is the test's pipe: written in place, not replaced by a new file.
+  const Outcome run = FormView({"TFPadrao", "/dev/stdout"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(QImage::fromData(QByteArray::fromStdString(run.out), "PNG").size(), QSize(422, 216));
+}
+
+TEST(FormView, TheReadmeShowsAnImageOfEveryRegisteredClass) {
+  const QString readme = ReadSource("README.md");
+  for (const std::string& name : RegisteredClassNames()) {
+    const QString image = "docs/forms/" + QString::fromStdString(name) + ".png";
+    EXPECT_TRUE(readme.contains("(" + image + ")")) << image.toStdString();
+    EXPECT_TRUE(QFile::exists(PADRAO_SOURCE_DIR "/" + image))
+        << image.toStdString() << ": run scripts/images";
+  }
+}
+
 TEST(FormView, RendersTheStatusBarWithTheTitleOnShowSets) {
   QTemporaryDir dir;
-  const QString asProgram = dir.filePath("program.png"), titled = dir.filePath("titled.png");
+  const QString asProgram = dir.filePath("program.png"), named = dir.filePath("named.png"),
+                titled = dir.filePath("titled.png");
   ASSERT_EQ(FormView({"TFMenu", asProgram}).status, 0);
+  ASSERT_EQ(FormView({"--title", "padrao", "TFMenu", named}).status, 0);
   ASSERT_EQ(FormView({"--title", "Outro nome", "TFMenu", titled}).status, 0);
-  // Only the status bar's text differs.
+  // By default the title is the program's, from its file name.
+  EXPECT_EQ(QImage(asProgram), QImage(named));
+  // Another title changes only the status bar's text.
   const QImage a(asProgram), b(titled);
   ASSERT_EQ(a.size(), b.size());
   int top = a.height(), bottom = -1;

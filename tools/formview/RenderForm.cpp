@@ -1,6 +1,8 @@
 #include "tools/formview/RenderForm.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QMessageBox>
@@ -28,17 +30,33 @@ bool Builds(const FormClass& cls, std::ostream& errors) {
   }
 }
 
-// Written to a temporary file and renamed into place, so a failed run leaves no partial image.
+// A new or regular file is written to a temporary file and renamed into place, so a failed run
+// leaves no partial image. Anything else that exists (a device, a pipe such as /dev/stdout) is
+// written where it is: renaming over it would replace the device itself.
 bool WritePng(const QImage& image, const std::string& path, std::ostream& errors) {
-  QSaveFile file(QString::fromStdString(path));
-  QImageWriter writer(&file, "png");
-  if (!file.open(QIODevice::WriteOnly) || !writer.write(image) || !file.commit()) {
-    const QString why =
-        file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
-    errors << "formview: cannot write " << path << ": " << why.toStdString() << '\n';
-    return false;
+  const QString name = QString::fromStdString(path);
+  const QFileInfo info(name);
+  const bool inPlace = info.exists() && !info.isFile() && !info.isDir();
+  std::unique_ptr<QFileDevice> file;
+  if (inPlace)
+    file = std::make_unique<QFile>(name);
+  else
+    file = std::make_unique<QSaveFile>(name);
+  QImageWriter writer(file.get(), "png");
+  bool written = file->open(QIODevice::WriteOnly) && writer.write(image) && file->flush();
+  if (written) {
+    if (inPlace)
+      file->close();
+    else
+      written = static_cast<QSaveFile&>(*file).commit();
+    written = written && file->error() == QFileDevice::NoError;
   }
-  return true;
+  if (!written) {
+    const QString why =
+        file->error() != QFileDevice::NoError ? file->errorString() : writer.errorString();
+    errors << "formview: cannot write " << path << ": " << why.toStdString() << '\n';
+  }
+  return written;
 }
 
 }  // namespace
