@@ -55,6 +55,9 @@ std::vector<std::string> RegisteredClassNames() {
 const std::map<std::string, QSize> kDesignSizes = {
     {"TFPadrao", {422, 216}},
     {"TFPadraoMenu", {442, 298}},
+    {"TFPadraoOkCancel", {422, 254}},
+    {"TFMensagem", {335, 222}},
+    {"TFPadraoLista", {422, 216}},
     {"TFMenu", {442, 298}},
 };
 
