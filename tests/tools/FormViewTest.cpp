@@ -53,12 +53,8 @@ std::vector<std::string> RegisteredClassNames() {
 
 // The client size each form class is designed at.
 const std::map<std::string, QSize> kDesignSizes = {
-    {"TFPadrao", {422, 216}},
-    {"TFPadraoMenu", {442, 298}},
-    {"TFPadraoOkCancel", {422, 254}},
-    {"TFMensagem", {335, 222}},
-    {"TFPadraoLista", {422, 216}},
-    {"TFMenu", {442, 298}},
+    {"TFPadrao", {422, 216}},   {"TFPadraoMenu", {442, 298}},  {"TFPadraoOkCancel", {422, 254}},
+    {"TFMensagem", {335, 222}}, {"TFPadraoLista", {422, 216}}, {"TFMenu", {442, 298}},
 };
 
 TEST(FormView, ListsEveryRegisteredClassAndRendersEachAtItsDesignSize) {
