@@ -38,6 +38,17 @@
 
 namespace {
 
+// Frees what an iteration built, outside the timed region. No event loop runs here, so the
+// events Qt posts while building (polish, layout) pile up, and every widget freed would search
+// the whole pile; they are dropped first, as the widgets they are for are about to go.
+template <class T>
+void FreeUntimed(benchmark::State& state, std::unique_ptr<T>& built) {
+  state.PauseTiming();
+  QCoreApplication::removePostedEvents(nullptr);
+  built.reset();
+  state.ResumeTiming();
+}
+
 // ---- The menu form ----
 
 void LoadMenu(benchmark::State& state) {
@@ -45,9 +56,7 @@ void LoadMenu(benchmark::State& state) {
     auto form = std::make_unique<TFMenu>(nullptr);
     form->Load(TFMenu::Class());
     benchmark::DoNotOptimize(form.get());
-    state.PauseTiming();
-    form.reset();
-    state.ResumeTiming();
+    FreeUntimed(state, form);
   }
 }
 BENCHMARK(LoadMenu);
@@ -142,9 +151,7 @@ void HandBuiltMenu(benchmark::State& state) {
   for (auto _ : state) {
     auto form = HandBuiltMenu();
     benchmark::DoNotOptimize(form.get());
-    state.PauseTiming();
-    form.reset();
-    state.ResumeTiming();
+    FreeUntimed(state, form);
   }
 }
 BENCHMARK(HandBuiltMenu);
@@ -189,9 +196,7 @@ void QtHandBuiltMenu(benchmark::State& state) {
   for (auto _ : state) {
     auto window = QtHandBuiltMenu();
     benchmark::DoNotOptimize(window.get());
-    state.PauseTiming();
-    window.reset();
-    state.ResumeTiming();
+    FreeUntimed(state, window);
   }
 }
 BENCHMARK(QtHandBuiltMenu);
@@ -249,9 +254,7 @@ void QUiLoaderMenu(benchmark::State& state) {
       break;
     }
     benchmark::DoNotOptimize(window.get());
-    state.PauseTiming();
-    window.reset();
-    state.ResumeTiming();
+    FreeUntimed(state, window);
   }
 }
 BENCHMARK(QUiLoaderMenu);
@@ -358,9 +361,7 @@ void LoadGenerated(benchmark::State& state) {
   for (auto _ : state) {
     auto form = LoadGenerated(components);
     benchmark::DoNotOptimize(form.get());
-    state.PauseTiming();
-    form.reset();
-    state.ResumeTiming();
+    FreeUntimed(state, form);
   }
 }
 BENCHMARK(LoadGenerated)->Arg(100)->Arg(1000)->Arg(10000);
@@ -370,9 +371,7 @@ void HandBuiltGenerated(benchmark::State& state) {
   for (auto _ : state) {
     auto form = HandBuiltGenerated(components);
     benchmark::DoNotOptimize(form.get());
-    state.PauseTiming();
-    form.reset();
-    state.ResumeTiming();
+    FreeUntimed(state, form);
   }
 }
 BENCHMARK(HandBuiltGenerated)->Arg(100)->Arg(1000)->Arg(10000);
@@ -380,11 +379,13 @@ BENCHMARK(HandBuiltGenerated)->Arg(100)->Arg(1000)->Arg(10000);
 // The most heap the building of one form took, above what was held before it.
 template <class Build>
 std::int64_t PeakHeapOf(Build build) {
+  QCoreApplication::removePostedEvents(nullptr);
   heap::ResetPeak();
   const std::int64_t before = heap::LiveBytes();
   {
     auto built = build();
     benchmark::DoNotOptimize(built.get());
+    QCoreApplication::removePostedEvents(nullptr);
   }
   return heap::PeakBytes() - before;
 }
