@@ -7,7 +7,8 @@
 // user does and times the exit. The programs run alternately, round after round, and each
 // ratio is the median of the ratios within a round.
 //
-//   startup_bench PADRAO BARE_WINDOW XLIB_WINDOW [ROUNDS]
+//   startup_bench PADRAO BARE_WINDOW XLIB_WINDOW [ROUNDS [SETTINGS]]
+// SETTINGS picks some of headless,desktop,gnome (all by default); the summary names only those.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -197,10 +198,15 @@ SettingResult Measure(const std::string& setting, XConnection& x,
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s PADRAO BARE_WINDOW XLIB_WINDOW [ROUNDS]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s PADRAO BARE_WINDOW XLIB_WINDOW [ROUNDS [SETTINGS]]\n",
+                 argv[0]);
     return 2;
   }
-  const int rounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 21;
+  const int rounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 31;
+  const std::string settings = argc > 5 ? argv[5] : "headless,desktop,gnome";
+  auto wanted = [&](const std::string& name) {
+    return ("," + settings + ",").find("," + name + ",") != std::string::npos;
+  };
   const std::vector<Program> programs = {
       {"padrao", argv[1], {}}, {"bare Qt", argv[2], {}}, {"raw Xlib", argv[3], {}}};
   try {
@@ -216,31 +222,32 @@ int main(int argc, char** argv) {
                                          {"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
                                          {"XDG_CURRENT_DESKTOP", std::nullopt},
                                          {"DESKTOP_SESSION", std::nullopt}};
-    const SettingResult h = Measure("headless", x, headless, programs, rounds, expected);
+    std::optional<SettingResult> h, d, g;
+    if (wanted("headless")) h = Measure("headless", x, headless, programs, rounds, expected);
 
     // A desktop: its own runtime folder and a session bus with the screen-reader bus.
     char runtimeTemplate[] = "/tmp/padrao-bench-runtime-XXXXXX";
     if (!mkdtemp(runtimeTemplate)) throw std::runtime_error("cannot make a runtime folder");
     const std::string runtimeDir = runtimeTemplate;
-    SettingResult d, g;
-    {
+    if (wanted("desktop") || wanted("gnome")) {
       SessionBus bus(server.display(), runtimeDir);
       EnvironmentChanges desktop = headless;
       desktop["DBUS_SESSION_BUS_ADDRESS"] = bus.address();
       desktop["XDG_RUNTIME_DIR"] = runtimeDir;
-      d = Measure("desktop", x, desktop, programs, rounds, expected);
+      if (wanted("desktop")) d = Measure("desktop", x, desktop, programs, rounds, expected);
 
       EnvironmentChanges gnome = desktop;
       gnome["XDG_CURRENT_DESKTOP"] = "GNOME";
-      g = Measure("GNOME-family", x, gnome, programs, rounds, expected);
+      if (wanted("gnome")) g = Measure("GNOME-family", x, gnome, programs, rounds, expected);
     }
     std::filesystem::remove_all(runtimeDir);
 
-    std::printf("\nstartup_vs_bare_qt_headless: %.3f\n", h.padraoVsBare);
-    std::printf("startup_vs_bare_qt_desktop: %.3f\n", d.padraoVsBare);
-    std::printf("startup_vs_bare_qt_gnome: %.3f\n", g.padraoVsBare);
-    std::printf("startup_vs_xlib_floor: %.2f\n", h.padraoVsXlib);
-    std::printf("rss_vs_bare_qt: %.3f\n", d.rssVsBare);
+    std::printf("\n");
+    if (h) std::printf("startup_vs_bare_qt_headless: %.3f\n", h->padraoVsBare);
+    if (d) std::printf("startup_vs_bare_qt_desktop: %.3f\n", d->padraoVsBare);
+    if (g) std::printf("startup_vs_bare_qt_gnome: %.3f\n", g->padraoVsBare);
+    if (h) std::printf("startup_vs_xlib_floor: %.2f\n", h->padraoVsXlib);
+    if (d) std::printf("rss_vs_bare_qt: %.3f\n", d->rssVsBare);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "startup_bench: %s\n", e.what());
     return 1;

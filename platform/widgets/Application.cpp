@@ -4,9 +4,10 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QIcon>
+#include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -74,8 +75,10 @@ void TApplication::Initialize() {
   // window does not end it on its own (an error box may be the last).
   QApplication::setQuitOnLastWindowClosed(false);
   // The program's icon, where it carries one, marks every window and its taskbar entry.
-  if (QFile::exists(QStringLiteral(":/MAINICON")))
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+  // Read as the PNG it is: from a bare resource name QIcon would start Qt's MIME database to
+  // guess the file's type, milliseconds of start-up.
+  if (const QImage icon(QStringLiteral(":/MAINICON"), "PNG"); !icon.isNull())
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
   if (fontSetUp.joinable()) fontSetUp.join();
   RegisterBundledFonts();
 }
