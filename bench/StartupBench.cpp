@@ -198,8 +198,7 @@ SettingResult Measure(const std::string& setting, XConnection& x,
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s PADRAO BARE_WINDOW XLIB_WINDOW [ROUNDS [SETTINGS]]\n",
-                 argv[0]);
+    std::fprintf(stderr, "usage: %s PADRAO BARE_WINDOW XLIB_WINDOW [ROUNDS [SETTINGS]]\n", argv[0]);
     return 2;
   }
   const int rounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 31;
