@@ -52,6 +52,11 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
   std::thread fontSetUp;
   if (!qApp) {
+    // With no session bus to reach, Qt's screen-reader support would fork D-Bus's launch
+    // helper, which is not installed, on every start; marking the bus absent skips the attempt.
+    // Wherever a bus is named, listens or could be started, nothing changes. Set before the
+    // second thread starts, as the environment may not change while another thread reads it.
+    if (NoSessionBusPossible()) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     // Fontconfig's start-up (reading its configuration and font caches) is the largest single
     // cost of start-up; it runs on a second core while Qt connects to the display. Nothing
     // touches fontconfig before the bundled fonts are registered below.
@@ -61,10 +66,6 @@ void TApplication::Initialize() {
     // memory to change nothing but dialogs' platform touches. Input methods, dead keys and
     // accessibility do not depend on it.
     QGuiApplication::setDesktopSettingsAware(false);
-    // With no session bus to reach, Qt's screen-reader support would fork D-Bus's launch
-    // helper, which is not installed, on every start; marking the bus absent skips the attempt.
-    // Wherever a bus is named, listens or could be started, nothing changes.
-    if (NoSessionBusPossible()) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     // Qt keeps references to these for the application's lifetime. Only the program's name is
     // passed: the program reads no command line, Qt's own options included.
     static int argc = 1;
