@@ -84,7 +84,13 @@ class ShortCutRouter : public QObject {
     // of dialogs.
     if (key->isAutoRepeat()) return false;
     auto* window = dynamic_cast<FormWidget*>(static_cast<QWidget*>(receiver)->window());
-    if (!window || !window->isActiveWindow()) return false;
+    // The form's window must be the one the keyboard types into. The window system's focus
+    // window says so even where Qt's active-window record lags behind (a window hidden and
+    // shown again on platforms that send no deactivation on hiding).
+    if (!window ||
+        !(window->isActiveWindow() ||
+          (window->windowHandle() && QGuiApplication::focusWindow() == window->windowHandle())))
+      return false;
     const TShortCut shortCut = ShortCutFromKeyEvent(*key);
     if (shortCut == scNone) return false;
     // A handler that throws still took the key: it must not travel on to the parent widgets,

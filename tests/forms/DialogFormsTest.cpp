@@ -106,7 +106,7 @@ void WhenModal(std::function<void()> f) {
   QTimer::singleShot(0, [f = std::move(f)] {
     for (int i = 0; i < 200; ++i) {
       QWidget* dialog = QApplication::activeModalWidget();
-      if (dialog && dialog->isActiveWindow()) break;
+      if (dialog && QGuiApplication::focusWindow() == dialog->windowHandle()) break;
       QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     f();
@@ -119,9 +119,10 @@ void WhenModal(std::function<void()> f) {
   });
 }
 
-// Presses `key` in the active window, as the keyboard does.
+// Presses `key` in the window that has the keyboard.
 void PressKey(int key) {
-  QWidget* target = QApplication::activeWindow();
+  QWidget* target = QApplication::activeModalWidget();
+  if (!target) target = QApplication::activeWindow();
   ASSERT_NE(target, nullptr) << "no active window";
   testsupport::PressKey(target, key);
 }
@@ -260,4 +261,13 @@ TEST(MensagemForm, AWordLongerThanTheLineIsCutAtTheRightEdgeNotBroken) {
   EXPECT_LT(second.right, label.left() + 30);  // and the next line holds only "fim"
 }
 
+TEST(DialogActions, TheSameDialogWorksEachTimeItIsShown) {
+  auto form = CreateForm<TFPadraoOkCancel>();
+  for (int i = 0; i < 3; ++i) {
+    WhenModal([] { PressKey(Qt::Key_F2); });
+    EXPECT_EQ(form->ShowModal(), mrOk) << i;
+    WhenModal([] { PressKey(Qt::Key_Escape); });
+    EXPECT_EQ(form->ShowModal(), mrCancel) << i;
+  }
+}
 }  // namespace
