@@ -41,7 +41,9 @@ void SetTextHeightMeasureForTesting(int (*measure)(const TFont&)) { measureOverr
 
 void RegisterBundledFonts() {
   static const bool registered = [] {
-    // Stored uncompressed in the program, so Qt reads the face straight from the binary.
+    // The resource lives in the static library; naming it here links it into every program
+    // that measures text. Stored uncompressed, so Qt reads the face straight from the binary.
+    Q_INIT_RESOURCE(padrao_fonts);
     QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/tahoma.ttf"));
     return true;
   }();
