@@ -40,12 +40,17 @@ int MeasureTextHeight(const TFont& font) {
 void SetTextHeightMeasureForTesting(int (*measure)(const TFont&)) { measureOverride = measure; }
 
 void RegisterBundledFonts() {
-  static const bool registered = [] {
-    // The resource lives in the static library; naming it here links it into every program
-    // that measures text. Stored uncompressed, so Qt reads the face straight from the binary.
+  // The resource lives in the static library; naming it here links it into every program that
+  // measures text.
+  static const bool linked = [] {
     Q_INIT_RESOURCE(padrao_fonts);
-    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/tahoma.ttf"));
     return true;
   }();
-  (void)registered;
+  (void)linked;
+  // Qt forgets application fonts with the application object, so a program that shuts the
+  // application down and initialises it again must register the face again. Stored
+  // uncompressed, so Qt reads the face straight from the binary.
+  static int registered = -1;
+  if (registered >= 0 && !QFontDatabase::applicationFontFamilies(registered).isEmpty()) return;
+  registered = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/tahoma.ttf"));
 }

@@ -141,6 +141,31 @@ std::optional<std::string> XConnection::netWmName(WindowId window) {
                           XInternAtom(display_, "UTF8_STRING", False));
 }
 
+std::vector<std::pair<int, int>> XConnection::netWmIconSizes(WindowId window) {
+  ErrorTrap trap(display_);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* raw = nullptr;
+  const Atom icon = XInternAtom(display_, "_NET_WM_ICON", False);
+  int status = XGetWindowProperty(display_, window, icon, 0, 1 << 20, False, XA_CARDINAL, &type,
+                                  &format, &count, &after, &raw);
+  std::unique_ptr<unsigned char, XFreeDeleter> data(raw);
+  std::vector<std::pair<int, int>> sizes;
+  if (trap.failed() || status != Success || type != XA_CARDINAL || format != 32) return sizes;
+  // Xlib hands 32-bit items over as longs: width, height, then width * height pixels, repeated.
+  const auto* items = reinterpret_cast<const unsigned long*>(data.get());
+  for (unsigned long at = 0; at + 2 <= count;) {
+    const unsigned long width = items[at];
+    const unsigned long height = items[at + 1];
+    if (width == 0 || height == 0 || width * height > count - at - 2) break;
+    sizes.emplace_back(int(width), int(height));
+    at += 2 + width * height;
+  }
+  return sizes;
+}
+
 std::optional<WindowGeometry> XConnection::geometry(WindowId window) {
   ErrorTrap trap(display_);
   XWindowAttributes attributes;

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/x11/RgbImage.h"
@@ -51,6 +52,8 @@ class XConnection {
   std::optional<WindowGeometry> geometry(WindowId window);
   // The window's pixels as the server shows them.
   std::optional<RgbImage> grab(WindowId window);
+  // The sizes (width, height) of the images _NET_WM_ICON holds; empty when it has none.
+  std::vector<std::pair<int, int>> netWmIconSizes(WindowId window);
   // The atom names listed in WM_PROTOCOLS.
   std::vector<std::string> protocols(WindowId window);
 
