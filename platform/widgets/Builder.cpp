@@ -48,18 +48,21 @@ class Builder {
   Builder(TForm& form, const FormClass& cls, const ClassRegistry& registry)
       : form_(form), cls_(cls), registry_(registry) {}
 
-  void Build(const def::Node& root) {
+  std::vector<def::Diagnostic> Build(const def::Node& root) {
     const ClassInfo* formInfo = registry_.Find(TForm::kClassName);
     form_.BeginLoading();
     created_.push_back(&form_);
     ApplyProperties(form_, *formInfo, root.properties, root.className);
-    for (const def::Node& child : root.children) Create(child, &form_, root.name);
+    for (const def::Node& child : root.children) Create(child, &form_, *formInfo, root.name);
     CheckUnboundFields(root);
+    // References may name components declared after them: they resolve once all exist.
+    for (const Reference& r : references_) Resolve(r);
     if (!errors_.empty()) throw FormLoadError(std::move(errors_));
     Scale();
     // Children report Loaded before their parents, and the form last, as construction ends.
     for (auto it = created_.rbegin(); it != created_.rend(); ++it) (*it)->Loaded();
     AlignAll(form_);
+    return ShadowedShortCuts();
   }
 
  private:
@@ -67,7 +70,8 @@ class Builder {
     errors_.push_back({pos, std::move(message)});
   }
 
-  void Create(const def::Node& node, TComponent* parent, const std::string& parentName) {
+  void Create(const def::Node& node, TComponent* parent, const ClassInfo& parentInfo,
+              const std::string& parentName) {
     const ClassInfo* info = registry_.Find(node.className);
     if (!info || !info->create) {
       Error(node.pos, "unknown class " + node.className + " for " + node.name +
@@ -80,14 +84,21 @@ class Builder {
                           parentName + ", which is not one");
       return;
     }
+    if (info->insertInto && !parentInfo.InheritsFrom(info->containerClass)) {
+      Error(node.pos, node.className + " " + node.name + " must stand inside a " +
+                          info->containerClass + ", not inside " + parentName);
+      return;
+    }
     TComponent* component = info->create(&form_);
     component->SetName(node.name);
     component->BeginLoading();
     created_.push_back(component);
+    positions_[component] = node.pos;
     if (info->visual) static_cast<TControl*>(component)->SetParent(parentControl);
+    if (info->insertInto) info->insertInto(*parent, *component);
     BindField(node, component);
     ApplyProperties(*component, *info, node.properties, node.className);
-    for (const def::Node& child : node.children) Create(child, component, node.name);
+    for (const def::Node& child : node.children) Create(child, component, *info, node.name);
   }
 
   void BindField(const def::Node& node, TComponent* component) {
@@ -133,6 +144,9 @@ class Builder {
     switch (prop.type) {
       case PropertyType::Integer:
         if (v.kind != Kind::Integer) return mismatch("a number");
+        if (v.integer < prop.minimum || v.integer > prop.maximum)
+          return mismatch("a number from " + std::to_string(prop.minimum) + " to " +
+                          std::to_string(prop.maximum));
         prop.setNumber(target, v.integer);
         return;
       case PropertyType::Boolean:
@@ -193,7 +207,52 @@ class Builder {
         prop.setEvent(target, handler->make(form_));
         return;
       }
+      case PropertyType::Component:
+        if (v.kind != Kind::Identifier) return mismatch("the name of a " + prop.componentClass);
+        references_.push_back({&target, &prop, &v, where});
+        return;
     }
+  }
+
+  struct Reference {
+    TObject* target;
+    const PropertyInfo* prop;
+    const def::Value* value;
+    std::string where;  // "TSpeedButton.Action"
+  };
+
+  void Resolve(const Reference& r) {
+    TComponent* component = form_.FindComponent(r.value->text);
+    if (!component) {
+      std::vector<std::string> names;
+      for (TComponent* c : form_.Components()) names.push_back(c->Name());
+      Error(r.value->pos, "unknown component " + r.value->text + " for " + r.where +
+                              ": the form has no component of that name" +
+                              def::DidYouMean(r.value->text, names));
+      return;
+    }
+    if (!r.prop->setComponent(*r.target, component))
+      Error(r.value->pos, r.where + " expects a " + r.prop->componentClass + ", but " +
+                              component->Name() + " is a " + component->ClassName());
+  }
+
+  // Shortcuts are looked up action list by action list, first action first: a later action
+  // with the same shortcut is never reached from the keyboard.
+  std::vector<def::Diagnostic> ShadowedShortCuts() {
+    std::vector<def::Diagnostic> warnings;
+    std::map<TShortCut, TAction*> first;
+    for (TActionList* list : form_.ActionLists())
+      for (TAction* action : list->Actions()) {
+        if (action->ShortCut() == scNone) continue;
+        auto [it, inserted] = first.emplace(action->ShortCut(), action);
+        if (inserted) continue;
+        warnings.push_back({positions_[action],
+                            "warning: " + action->Name() + " and " + it->second->Name() +
+                                " both have the shortcut " + ShortCutToText(action->ShortCut()) +
+                                "; " + it->second->Name() + " comes first, so " + action->Name() +
+                                " never runs from the keyboard"});
+      }
+    return warnings;
   }
 
   // Definitions record the text height of the form font they were designed with; where the
@@ -216,6 +275,8 @@ class Builder {
   const ClassRegistry& registry_;
   std::vector<def::Diagnostic> errors_;
   std::vector<TComponent*> created_;
+  std::map<TComponent*, def::SourcePos> positions_;
+  std::vector<Reference> references_;
   std::set<const FormClass::Field*> bound_;
 };
 
@@ -243,6 +304,7 @@ def::Node MergedDefinition(const FormClass& cls) {
   return std::move(merged.tree);
 }
 
-void BuildForm(TForm& form, const FormClass& cls, const ClassRegistry& registry) {
-  Builder(form, cls, registry).Build(MergedDefinition(cls));
+std::vector<def::Diagnostic> BuildForm(TForm& form, const FormClass& cls,
+                                       const ClassRegistry& registry) {
+  return Builder(form, cls, registry).Build(MergedDefinition(cls));
 }

@@ -25,6 +25,8 @@ std::string PropertyInfo::TypeName() const {
       return "collection of " + itemClass->name;
     case PropertyType::Event:
       return "event";
+    case PropertyType::Component:
+      return componentClass;
   }
   return {};
 }
@@ -92,6 +94,11 @@ std::string DescribeClasses(const ClassRegistry& registry) {
         values = "True, False";
       } else if (p.type == PropertyType::Event) {
         values = "a handler of the form class";
+      } else if (p.type == PropertyType::Component) {
+        values = "the name of a " + p.componentClass + " of the form";
+      } else if (p.type == PropertyType::Integer &&
+                 (p.minimum != INT32_MIN || p.maximum != INT32_MAX)) {
+        values = std::to_string(p.minimum) + " to " + std::to_string(p.maximum);
       }
       text += "| " + info->name + " | " + p.name + " | " + p.TypeName() + " | " + values + " |\n";
     }
