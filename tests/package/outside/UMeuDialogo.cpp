@@ -6,7 +6,7 @@ TFMeuDialogo* FMeuDialogo = nullptr;
 
 const FormClass& TFMeuDialogo::Class() {
   static const FormClass cls =
-      FormClassBuilder<TFMeuDialogo>("TFMeuDialogo", &TFPadrao::Class(),
+      FormClassBuilder<TFMeuDialogo>("TFMeuDialogo", &TFPadraoOkCancel::Class(),
                                      forms_embedded::kFMeuDialogoFile, forms_embedded::kFMeuDialogo)
           .Field("lblPergunta", &TFMeuDialogo::lblPergunta)
           .Build();

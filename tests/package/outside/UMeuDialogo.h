@@ -1,11 +1,11 @@
-// A dialog of this project: the library's standard form with a question under its header.
+// A dialog of this project: the library's OK/Cancel dialog with a question under its header.
 #pragma once
 
-#include "forms/UPadrao.h"
+#include "forms/UPadraoOkCancel.h"
 
-class TFMeuDialogo : public TFPadrao {
+class TFMeuDialogo : public TFPadraoOkCancel {
  public:
-  explicit TFMeuDialogo(TComponent* owner) : TFPadrao(owner) {}
+  explicit TFMeuDialogo(TComponent* owner) : TFPadraoOkCancel(owner) {}
   static const FormClass& Class();
 
   TLabel* lblPergunta = nullptr;
