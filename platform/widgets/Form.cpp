@@ -208,6 +208,8 @@ TModalResult TForm::ShowModal() {
   modalLoop_ = &loop;
   const std::shared_ptr<bool> alive = alive_;
   Show();
+  // The dialog takes the keyboard, so its shortcuts work at once.
+  if (*alive && Showing()) w->activateWindow();
   // Unless a show handler already closed the form, wait until it closes. The loop also ends
   // when the application quits.
   if (*alive && modalLoop_) loop.exec(QEventLoop::DialogExec);
