@@ -13,7 +13,8 @@ set(_padrao_exported
   padrao_graphics graphics
   padrao_platform platform
   padrao_forms forms
-  padrao_resources icon)
+  padrao_resources icon
+  padrao_formcheck formcheck)
 set(_padrao_exported_targets)
 while(_padrao_exported)
   list(POP_FRONT _padrao_exported _target _name)
@@ -30,6 +31,8 @@ install(FILES resources/padrao.png
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps COMPONENT Runtime)
 
 # --- Development ---
+# The definition checker padrao_embed_forms builds links Padrao::formcheck; formview and the
+# checkers are tools, run by builds, so they are not part of the program's package.
 # Static libraries: a program built on them carries the forms, the font and the icon in itself,
 # as padrao does, and runs wherever Qt is installed. The icon is an object library, whose
 # resource registers itself in whichever program links it.
@@ -41,6 +44,13 @@ install(TARGETS ${_padrao_exported_targets}
 install(DIRECTORY platform forms
   DESTINATION ${PADRAO_INSTALL_INCLUDEDIR} COMPONENT Development
   FILES_MATCHING PATTERN "*.h")
+install(FILES tools/formview/CheckMain.h
+  DESTINATION ${PADRAO_INSTALL_INCLUDEDIR}/tools/formview COMPONENT Development)
+# formview, for rendering and checking the library's own form classes.
+set_target_properties(formview PROPERTIES EXPORT_NAME formview)
+add_executable(Padrao::formview ALIAS formview)
+install(TARGETS formview EXPORT PadraoTargets
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Development)
 install(EXPORT PadraoTargets
   NAMESPACE Padrao::
   DESTINATION ${PADRAO_INSTALL_CMAKEDIR} COMPONENT Development)
@@ -56,6 +66,7 @@ install(FILES
   ${CMAKE_CURRENT_BINARY_DIR}/PadraoConfigVersion.cmake
   cmake/EmbedForm.cmake
   cmake/EmbedFormScript.cmake
+  cmake/FormClassesScript.cmake
   DESTINATION ${PADRAO_INSTALL_CMAKEDIR} COMPONENT Development)
 
 include(PadraoPackaging)

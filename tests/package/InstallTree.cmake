@@ -10,16 +10,20 @@ endif()
 
 set(expected
   bin/padrao
+  bin/formview
   share/applications/padrao.desktop
   share/icons/hicolor/32x32/apps/padrao.png
   include/padrao/platform/widgets/Application.h
-  include/padrao/forms/UPadrao.h
+  include/padrao/forms/UPadraoOkCancel.h
+  include/padrao/tools/formview/CheckMain.h
   ${LIBDIR}/libpadrao_forms.a
   ${LIBDIR}/libpadrao_platform.a
+  ${LIBDIR}/libpadrao_formcheck.a
   ${LIBDIR}/cmake/Padrao/PadraoConfig.cmake
   ${LIBDIR}/cmake/Padrao/PadraoConfigVersion.cmake
   ${LIBDIR}/cmake/Padrao/PadraoTargets.cmake
-  ${LIBDIR}/cmake/Padrao/EmbedForm.cmake)
+  ${LIBDIR}/cmake/Padrao/EmbedForm.cmake
+  ${LIBDIR}/cmake/Padrao/FormClassesScript.cmake)
 set(missing)
 foreach(file IN LISTS expected)
   if(NOT EXISTS ${PREFIX}/${file})
