@@ -22,6 +22,11 @@ function(padrao_embed_forms target)
   if(NOT ARGN)
     message(FATAL_ERROR "padrao_embed_forms(${target}): no definition files given")
   endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    message(FATAL_ERROR "padrao_embed_forms(${target}): put the forms in a library that the "
+                        "program links; the definition check links it too")
+  endif()
   set(outdir ${CMAKE_CURRENT_BINARY_DIR}/embedded)
   set(forms)
   foreach(form IN LISTS ARGN)
@@ -41,39 +46,49 @@ function(padrao_embed_forms target)
   endforeach()
   target_include_directories(${target} PRIVATE ${outdir})
 
-  # The checker's main names every form class of the target; made at build time from the
-  # definitions' headers, so renaming a class needs no new configure.
-  set(checker ${target}_definition_check)
-  set(checker_source ${CMAKE_CURRENT_BINARY_DIR}/${checker}.cpp)
-  list(JOIN forms "|" forms_arg)
-  add_custom_command(
-    OUTPUT ${checker_source}
-    COMMAND ${CMAKE_COMMAND} "-DFORMS=${forms_arg}" -DOUTPUT=${checker_source}
-            "-DSEARCH=$<JOIN:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>,|>"
-            -P ${_padrao_forms_dir}/FormClassesScript.cmake
-    DEPENDS ${forms} ${_padrao_forms_dir}/FormClassesScript.cmake
-    COMMENT "Listing the form classes of ${target}"
-    VERBATIM)
-  add_executable(${checker} ${checker_source})
-  target_link_libraries(${checker} PRIVATE ${target} Padrao::formcheck)
-
-  # Paths inside the project are given relative to its top folder, as people read them.
-  set(shown)
+  # Paths inside the project are given to the checker relative to its top folder, as people
+  # read them.
   foreach(form IN LISTS forms)
     cmake_path(IS_PREFIX PROJECT_SOURCE_DIR ${form} NORMALIZE inside)
     if(inside)
       file(RELATIVE_PATH form ${PROJECT_SOURCE_DIR} ${form})
     endif()
-    list(APPEND shown ${form})
+    set_property(TARGET ${target} APPEND PROPERTY PADRAO_FORM_PATHS_SHOWN ${form})
   endforeach()
+
+  # One checker per target, over every definition the target embeds, however many calls
+  # name them: the lists are read from the target when the build is generated.
+  get_target_property(checked ${target} PADRAO_FORMS_CHECKED)
+  if(checked)
+    return()
+  endif()
+  set_property(TARGET ${target} PROPERTY PADRAO_FORMS_CHECKED ON)
+  set(all_forms $<TARGET_PROPERTY:${target},PADRAO_FORM_FILES>)
+
+  # The checker's main names every form class of the target; made at build time from the
+  # definitions' headers, so renaming a class needs no new configure.
+  set(checker ${target}_definition_check)
+  set(checker_source ${CMAKE_CURRENT_BINARY_DIR}/${checker}.cpp)
+  add_custom_command(
+    OUTPUT ${checker_source}
+    COMMAND ${CMAKE_COMMAND} "-DFORMS=$<JOIN:${all_forms},|>" -DOUTPUT=${checker_source}
+            "-DSEARCH=$<JOIN:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>,|>"
+            -P ${_padrao_forms_dir}/FormClassesScript.cmake
+    DEPENDS ${all_forms} ${_padrao_forms_dir}/FormClassesScript.cmake
+    COMMENT "Listing the form classes of ${target}"
+    VERBATIM)
+  add_executable(${checker} ${checker_source})
+  target_link_libraries(${checker} PRIVATE ${target} Padrao::formcheck)
+
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.definitions.checked)
   add_custom_command(
     OUTPUT ${stamp}
-    COMMAND ${checker} ${shown}
+    COMMAND ${checker} $<TARGET_PROPERTY:${target},PADRAO_FORM_PATHS_SHOWN>
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS ${checker} ${forms}
+    DEPENDS ${checker} ${all_forms}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     COMMENT "Checking the form definitions of ${target}"
+    COMMAND_EXPAND_LISTS
     VERBATIM)
   add_custom_target(${target}_definitions ALL DEPENDS ${stamp})
 endfunction()
