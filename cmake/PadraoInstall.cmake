@@ -31,8 +31,6 @@ install(FILES resources/padrao.png
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps COMPONENT Runtime)
 
 # --- Development ---
-# The definition checker padrao_embed_forms builds links Padrao::formcheck; formview and the
-# checkers are tools, run by builds, so they are not part of the program's package.
 # Static libraries: a program built on them carries the forms, the font and the icon in itself,
 # as padrao does, and runs wherever Qt is installed. The icon is an object library, whose
 # resource registers itself in whichever program links it.
@@ -46,7 +44,8 @@ install(DIRECTORY platform forms
   FILES_MATCHING PATTERN "*.h")
 install(FILES tools/formview/CheckMain.h
   DESTINATION ${PADRAO_INSTALL_INCLUDEDIR}/tools/formview COMPONENT Development)
-# formview, for rendering and checking the library's own form classes.
+# formview renders and checks the library's own form classes; like the checker library, it
+# serves people who build forms, not those who run padrao.
 set_target_properties(formview PROPERTIES EXPORT_NAME formview)
 add_executable(Padrao::formview ALIAS formview)
 install(TARGETS formview EXPORT PadraoTargets
