@@ -157,6 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"Unchanged", "forms/FPadraoMenu.form", "", "", 0, ""},
         CheckCase{"MisspeltProperty", "forms/FPadraoMenu.form", "  ClientWidth", "  ClientWdth", 1,
                   ":4:3: unknown property TFPadraoMenu.ClientWdth (did you mean ClientWidth?)"},
+        // Loads, but one of the two actions can never be reached by its key.
+        CheckCase{"SameShortCutTwice", "forms/FPadraoOkCancel.form", "ShortCut = 27",
+                  "ShortCut = 113", 0,
+                  ":45:5: warning: actCancelar and actOk both have the shortcut F2; actOk comes "
+                  "first, so actCancelar never runs from the keyboard"},
         CheckCase{"UnknownClass", "forms/FPadraoMenu.form", ": TFPadraoMenu", ": TFPadraoMneu", 1,
                   ":1:24: no registered form class is named TFPadraoMneu (did you mean "
                   "TFPadraoMenu?)"},

@@ -26,15 +26,23 @@ class Problems {
  public:
   explicit Problems(std::ostream& out) : out_(out) {}
   void Add(const def::Diagnostic& d) {
-    const std::string line = d.ToString();
-    if (printed_.insert(line).second) out_ << line << '\n';
+    if (Print(d)) ++errors_;
   }
+  // Printed, but the definition still loads: no failure.
+  void Warn(const def::Diagnostic& d) { Print(d); }
   void Add(const std::string& path, std::string message) {
     Add(def::Diagnostic{{path, 0, 0}, std::move(message)});
   }
-  int Count() const { return int(printed_.size()); }
+  int Count() const { return errors_; }
 
  private:
+  bool Print(const def::Diagnostic& d) {
+    const std::string line = d.ToString();
+    if (!printed_.insert(line).second) return false;
+    out_ << line << '\n';
+    return true;
+  }
+  int errors_ = 0;
   std::ostream& out_;
   std::set<std::string> printed_;
 };
@@ -133,6 +141,7 @@ int CheckDefinitions(const std::vector<std::string>& paths,
     std::unique_ptr<TForm> form(cls->create(nullptr));
     try {
       form->Load(chain.Class());
+      for (const def::Diagnostic& d : form->LoadWarnings()) problems.Warn(d);
     } catch (const FormLoadError& e) {
       for (const def::Diagnostic& d : e.Diagnostics()) problems.Add(d);
     }
