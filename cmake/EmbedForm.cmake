@@ -1,13 +1,34 @@
-# Form definitions are stored in the program at build time: each .form file becomes a header
-# holding its text as a constant, so the program reads no files at run time.
+# Form definitions are stored in the program at build time, and checked as part of the build.
 #
 #   padrao_embed_forms(<target> <file.form>...)
 #
-# makes <name>.form.h (namespace forms_embedded, constant k<name>) in the target's build folder.
-set(_padrao_embed_script ${CMAKE_CURRENT_LIST_DIR}/EmbedFormScript.cmake)
+# 1. Embeds: each definition becomes <name>.form.h (namespace forms_embedded, constants k<name>
+#    and k<name>File) in the target's build folder, so the program reads no files at run time.
+# 2. Checks: builds <target>_definition_check, a checker with the target's form classes compiled
+#    in, and runs it on the definitions: the real reader, merge and builder build every class,
+#    so a misspelt property, an unknown handler or a field of the wrong class fails the build
+#    with the definition's path, line and column. Its stamp target, <target>_definitions, is
+#    part of the default build.
+#
+# The form classes are found by the project's naming rule: a definition whose header reads
+# `inherited FCliente: TFCliente` has its class TFCliente declared in UCliente.h, beside the
+# definition or in one of the target's include folders.
+#
+# This file serves the library's own build and, installed with the CMake package, every project
+# built on the library: both link the checker library as Padrao::formcheck.
+set(_padrao_forms_dir ${CMAKE_CURRENT_LIST_DIR})
 
 function(padrao_embed_forms target)
+  if(NOT ARGN)
+    message(FATAL_ERROR "padrao_embed_forms(${target}): no definition files given")
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    message(FATAL_ERROR "padrao_embed_forms(${target}): put the forms in a library that the "
+                        "program links; the definition check links it too")
+  endif()
   set(outdir ${CMAKE_CURRENT_BINARY_DIR}/embedded)
+  set(forms)
   foreach(form IN LISTS ARGN)
     get_filename_component(abs ${form} ABSOLUTE)
     get_filename_component(name ${form} NAME_WE)
@@ -15,12 +36,59 @@ function(padrao_embed_forms target)
     add_custom_command(
       OUTPUT ${out}
       COMMAND ${CMAKE_COMMAND} -DINPUT=${abs} -DOUTPUT=${out} -DNAME=${name}
-              -P ${_padrao_embed_script}
-      DEPENDS ${abs} ${_padrao_embed_script}
+              -P ${_padrao_forms_dir}/EmbedFormScript.cmake
+      DEPENDS ${abs} ${_padrao_forms_dir}/EmbedFormScript.cmake
       COMMENT "Embedding form definition ${name}"
       VERBATIM)
     target_sources(${target} PRIVATE ${out})
     set_property(TARGET ${target} APPEND PROPERTY PADRAO_FORM_FILES ${abs})
+    list(APPEND forms ${abs})
   endforeach()
   target_include_directories(${target} PRIVATE ${outdir})
+
+  # Paths inside the project are given to the checker relative to its top folder, as people
+  # read them.
+  foreach(form IN LISTS forms)
+    cmake_path(IS_PREFIX PROJECT_SOURCE_DIR ${form} NORMALIZE inside)
+    if(inside)
+      file(RELATIVE_PATH form ${PROJECT_SOURCE_DIR} ${form})
+    endif()
+    set_property(TARGET ${target} APPEND PROPERTY PADRAO_FORM_PATHS_SHOWN ${form})
+  endforeach()
+
+  # One checker per target, over every definition the target embeds, however many calls
+  # name them: the lists are read from the target when the build is generated.
+  get_target_property(checked ${target} PADRAO_FORMS_CHECKED)
+  if(checked)
+    return()
+  endif()
+  set_property(TARGET ${target} PROPERTY PADRAO_FORMS_CHECKED ON)
+  set(all_forms $<TARGET_PROPERTY:${target},PADRAO_FORM_FILES>)
+
+  # The checker's main names every form class of the target; made at build time from the
+  # definitions' headers, so renaming a class needs no new configure.
+  set(checker ${target}_definition_check)
+  set(checker_source ${CMAKE_CURRENT_BINARY_DIR}/${checker}.cpp)
+  add_custom_command(
+    OUTPUT ${checker_source}
+    COMMAND ${CMAKE_COMMAND} "-DFORMS=$<JOIN:${all_forms},|>" -DOUTPUT=${checker_source}
+            "-DSEARCH=$<JOIN:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>,|>"
+            -P ${_padrao_forms_dir}/FormClassesScript.cmake
+    DEPENDS ${all_forms} ${_padrao_forms_dir}/FormClassesScript.cmake
+    COMMENT "Listing the form classes of ${target}"
+    VERBATIM)
+  add_executable(${checker} ${checker_source})
+  target_link_libraries(${checker} PRIVATE ${target} Padrao::formcheck)
+
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.definitions.checked)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${checker} $<TARGET_PROPERTY:${target},PADRAO_FORM_PATHS_SHOWN>
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${checker} ${all_forms}
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    COMMENT "Checking the form definitions of ${target}"
+    COMMAND_EXPAND_LISTS
+    VERBATIM)
+  add_custom_target(${target}_definitions ALL DEPENDS ${stamp})
 endfunction()

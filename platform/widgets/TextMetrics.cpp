@@ -41,17 +41,24 @@ int MeasureTextHeight(const TFont& font) {
 void SetTextHeightMeasureForTesting(int (*measure)(const TFont&)) { measureOverride = measure; }
 
 void RegisterBundledFonts() {
-  static const bool registered = [] {
-    // Stored uncompressed in the program and handed to Qt without a copy: FreeType reads the
-    // face straight from the binary's pages, where a path would make Qt read the file into
-    // memory at registration and again for each face it opens.
-    const QResource face(QStringLiteral(":/fonts/tahoma.ttf"));
-    if (face.isValid() && face.compressionAlgorithm() == QResource::NoCompression)
-      QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
-          reinterpret_cast<const char*>(face.data()), qsizetype(face.size())));
-    else
-      QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/tahoma.ttf"));
+  // The resource lives in the static library; naming it here links it into every program that
+  // measures text.
+  static const bool linked = [] {
+    Q_INIT_RESOURCE(padrao_fonts);
     return true;
   }();
-  (void)registered;
+  (void)linked;
+  // Qt forgets application fonts with the application object, so a program that shuts the
+  // application down and initialises it again must register the face again.
+  static int registered = -1;
+  if (registered >= 0 && !QFontDatabase::applicationFontFamilies(registered).isEmpty()) return;
+  // Stored uncompressed and handed to Qt without a copy: FreeType reads the face straight from
+  // the binary's pages, where a path would make Qt read the file into memory at registration
+  // and again for each face it opens.
+  const QResource face(QStringLiteral(":/fonts/tahoma.ttf"));
+  if (face.isValid() && face.compressionAlgorithm() == QResource::NoCompression)
+    registered = QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+        reinterpret_cast<const char*>(face.data()), qsizetype(face.size())));
+  else
+    registered = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/tahoma.ttf"));
 }

@@ -10,11 +10,7 @@
 // Exit status: 0 done, 1 what was asked failed (unknown class, broken definition, unwritable
 // file), 2 a wrong command line. Always runs on Qt's offscreen platform: the build runs it, and
 // images must not depend on the screen of whoever runs it.
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -27,6 +23,7 @@
 #include "platform/widgets/Builder.h"
 #include "tools/formview/CheckDefinitions.h"
 #include "tools/formview/RenderForm.h"
+#include "tools/formview/ToolEnvironment.h"
 
 namespace {
 
@@ -59,37 +56,6 @@ const FormClass* FindFormClass(const std::string& name) {
   std::cerr << "formview: no registered form class is named " << name
             << def::DidYouMean(name, names) << "; formview --list shows them\n";
   return nullptr;
-}
-
-// Qt needs a runtime directory; a build or a CI job has no desktop session to provide one. The
-// one made here is removed when the tool ends.
-class RuntimeDirectory {
- public:
-  RuntimeDirectory() {
-    if (std::getenv("XDG_RUNTIME_DIR")) return;
-    std::string pattern = (std::filesystem::temp_directory_path() / "formview-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return;
-    made_ = pattern;
-    setenv("XDG_RUNTIME_DIR", made_.c_str(), 1);
-  }
-  ~RuntimeDirectory() {
-    std::error_code ignored;
-    if (!made_.empty()) std::filesystem::remove_all(made_, ignored);
-  }
-  RuntimeDirectory(const RuntimeDirectory&) = delete;
-  RuntimeDirectory& operator=(const RuntimeDirectory&) = delete;
-
- private:
-  std::string made_;
-};
-
-// Forms are real widgets, built and painted without a screen; the scale factor stays 1 so an
-// image has the form's designed size in pixels.
-void UseOffscreenPlatform() {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  for (const char* scaling :
-       {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI"})
-    unsetenv(scaling);
 }
 
 int Tree(const FormClass& cls) {

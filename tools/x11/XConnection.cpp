@@ -56,22 +56,34 @@ std::string Latin1ToUtf8(const unsigned char* text, unsigned long length) {
   return out;
 }
 
+// A window property as the server holds it; nothing when the window is gone or lacks it, or the
+// property is of another type.
+struct Property {
+  std::unique_ptr<unsigned char, XFreeDeleter> data;
+  int format = 0;  // bits per item: 8, 16 or 32 (32-bit items come as longs)
+  unsigned long count = 0;
+};
+
+std::optional<Property> ReadProperty(Display* display, Window window, Atom property,
+                                     Atom expectedType) {
+  ErrorTrap trap(display);
+  Atom type = 0;
+  Property read;
+  unsigned long after = 0;
+  unsigned char* raw = nullptr;
+  int status = XGetWindowProperty(display, window, property, 0, 1 << 20, False, expectedType, &type,
+                                  &read.format, &read.count, &after, &raw);
+  read.data.reset(raw);
+  if (trap.failed() || status != Success || type != expectedType) return std::nullopt;
+  return read;
+}
+
 // An 8-bit property's bytes, or nothing when the window is gone or lacks it.
 std::optional<std::string> ReadTextProperty(Display* display, Window window, Atom property,
                                             Atom expectedType) {
-  ErrorTrap trap(display);
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* raw = nullptr;
-  int status = XGetWindowProperty(display, window, property, 0, 1 << 16, False, expectedType, &type,
-                                  &format, &count, &after, &raw);
-  std::unique_ptr<unsigned char, XFreeDeleter> data(raw);
-  if (trap.failed() || status != Success || type != expectedType || format != 8) {
-    return std::nullopt;
-  }
-  return std::string(reinterpret_cast<const char*>(data.get()), count);
+  const std::optional<Property> read = ReadProperty(display, window, property, expectedType);
+  if (!read || read->format != 8) return std::nullopt;
+  return std::string(reinterpret_cast<const char*>(read->data.get()), read->count);
 }
 
 // Bits of a pixel under `mask`, scaled to 0..255.
@@ -139,6 +151,24 @@ std::optional<std::string> XConnection::wmName(WindowId window) {
 std::optional<std::string> XConnection::netWmName(WindowId window) {
   return ReadTextProperty(display_, window, XInternAtom(display_, "_NET_WM_NAME", False),
                           XInternAtom(display_, "UTF8_STRING", False));
+}
+
+std::vector<std::pair<int, int>> XConnection::netWmIconSizes(WindowId window) {
+  std::vector<std::pair<int, int>> sizes;
+  const std::optional<Property> read =
+      ReadProperty(display_, window, XInternAtom(display_, "_NET_WM_ICON", False), XA_CARDINAL);
+  if (!read || read->format != 32) return sizes;
+  // Width, height, then width * height pixels, repeated.
+  const auto* items = reinterpret_cast<const unsigned long*>(read->data.get());
+  const unsigned long count = read->count;
+  for (unsigned long at = 0; at + 2 <= count;) {
+    const unsigned long width = items[at];
+    const unsigned long height = items[at + 1];
+    if (width == 0 || height == 0 || width * height > count - at - 2) break;
+    sizes.emplace_back(int(width), int(height));
+    at += 2 + width * height;
+  }
+  return sizes;
 }
 
 std::optional<WindowGeometry> XConnection::geometry(WindowId window) {

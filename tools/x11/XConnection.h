@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/x11/RgbImage.h"
@@ -54,6 +55,8 @@ class XConnection {
   // One pixel of the window as 0xRRGGBB, read without fetching the rest; nothing when the window
   // is gone or the point lies outside it. Cheap enough to poll a window being painted.
   std::optional<uint32_t> pixel(WindowId window, int x, int y);
+  // The sizes (width, height) of the images _NET_WM_ICON holds; empty when it has none.
+  std::vector<std::pair<int, int>> netWmIconSizes(WindowId window);
   // The atom names listed in WM_PROTOCOLS.
   std::vector<std::string> protocols(WindowId window);
 

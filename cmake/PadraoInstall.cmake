@@ -1,0 +1,71 @@
+# What `cmake --install` puts where, in two parts:
+#   Runtime      the program, its desktop entry and its icon, for people who run it
+#   Development  headers, static libraries, the definition checker and the CMake package
+#                (find_package(Padrao)), for people who build their own forms on the library
+# and, through CPack, one Debian package for each (padrao, padrao-dev).
+include(CMakePackageConfigHelpers)
+
+set(PADRAO_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Padrao)
+
+# The names a project built on the library links, the same inside this tree.
+set(_padrao_exported
+  padrao_definitions definitions
+  padrao_graphics graphics
+  padrao_platform platform
+  padrao_forms forms
+  padrao_resources icon
+  padrao_formcheck formcheck)
+set(_padrao_exported_targets)
+while(_padrao_exported)
+  list(POP_FRONT _padrao_exported _target _name)
+  set_target_properties(${_target} PROPERTIES EXPORT_NAME ${_name})
+  add_library(Padrao::${_name} ALIAS ${_target})
+  list(APPEND _padrao_exported_targets ${_target})
+endwhile()
+
+# --- Runtime ---
+install(TARGETS padrao RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
+install(FILES resources/padrao.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT Runtime)
+install(FILES resources/padrao.png
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps COMPONENT Runtime)
+
+# --- Development ---
+# Static libraries: a program built on them carries the forms, the font and the icon in itself,
+# as padrao does, and runs wherever Qt is installed. The icon is an object library, whose
+# resource registers itself in whichever program links it.
+install(TARGETS ${_padrao_exported_targets}
+  EXPORT PadraoTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
+  OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/padrao COMPONENT Development
+  INCLUDES DESTINATION ${PADRAO_INSTALL_INCLUDEDIR})
+install(DIRECTORY platform forms
+  DESTINATION ${PADRAO_INSTALL_INCLUDEDIR} COMPONENT Development
+  FILES_MATCHING PATTERN "*.h")
+install(FILES tools/formview/CheckMain.h
+  DESTINATION ${PADRAO_INSTALL_INCLUDEDIR}/tools/formview COMPONENT Development)
+# formview renders and checks the library's own form classes; like the checker library, it
+# serves people who build forms, not those who run padrao.
+set_target_properties(formview PROPERTIES EXPORT_NAME formview)
+add_executable(Padrao::formview ALIAS formview)
+install(TARGETS formview EXPORT PadraoTargets
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Development)
+install(EXPORT PadraoTargets
+  NAMESPACE Padrao::
+  DESTINATION ${PADRAO_INSTALL_CMAKEDIR} COMPONENT Development)
+
+configure_package_config_file(cmake/PadraoConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/PadraoConfig.cmake
+  INSTALL_DESTINATION ${PADRAO_INSTALL_CMAKEDIR})
+# Before 1.0 a minor version may change the interface.
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/PadraoConfigVersion.cmake
+  COMPATIBILITY SameMinorVersion)
+install(FILES
+  ${CMAKE_CURRENT_BINARY_DIR}/PadraoConfig.cmake
+  ${CMAKE_CURRENT_BINARY_DIR}/PadraoConfigVersion.cmake
+  cmake/EmbedForm.cmake
+  cmake/EmbedFormScript.cmake
+  cmake/FormClassesScript.cmake
+  DESTINATION ${PADRAO_INSTALL_CMAKEDIR} COMPONENT Development)
+
+include(PadraoPackaging)

@@ -1,0 +1,37 @@
+# Configures and builds the project in SOURCE against the library installed in PREFIX, in a
+# fresh BINARY folder, with the compiler and flags of the build that installed it (a sanitized
+# library needs a sanitized program), then runs its tests. Then it gives the same project a
+# broken definition and expects the build to stop at the definition's line and column.
+file(REMOVE_RECURSE ${BINARY})
+
+function(run what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output
+                  ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${what} failed (${result}):\n${output}")
+  endif()
+endfunction()
+
+run("configuring the outside project"
+  ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} -G Ninja
+  -DCMAKE_PREFIX_PATH=${PREFIX}
+  -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
+  -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
+  "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
+  "-DCMAKE_EXE_LINKER_FLAGS=${EXE_LINKER_FLAGS}")
+run("building the outside project" ${CMAKE_COMMAND} --build ${BINARY} -j2)
+run("the outside project's tests" ${BINARY}/meu_dialogo_tests)
+
+if(BROKEN_FORM)
+  run("configuring with a broken definition"
+    ${CMAKE_COMMAND} -DMEU_DIALOGO_FORM=${BROKEN_FORM} ${BINARY})
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY} -j2
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(result EQUAL 0)
+    message(FATAL_ERROR "the build took a broken definition:\n${output}")
+  endif()
+  string(FIND "${output}" "${BROKEN_MESSAGE}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the failed build did not say\n  ${BROKEN_MESSAGE}\nbut:\n${output}")
+  endif()
+endif()
