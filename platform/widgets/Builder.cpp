@@ -1,5 +1,6 @@
 #include "platform/widgets/Builder.h"
 
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -52,19 +53,58 @@ class Builder {
     const ClassInfo* formInfo = registry_.Find(TForm::kClassName);
     form_.BeginLoading();
     created_.push_back(&form_);
+    createdAt_.push_back(root.pos);
     ApplyProperties(form_, *formInfo, root.properties, root.className);
     for (const def::Node& child : root.children) Create(child, &form_, root.name);
     CheckUnboundFields(root);
     if (!errors_.empty()) throw FormLoadError(std::move(errors_));
     Scale();
+    // Scaling and, below, automatic sizes can carry a control past what each property allows.
+    CheckGeometry("after scaling to the measured text height");
     // Children report Loaded before their parents, and the form last, as construction ends.
     for (auto it = created_.rbegin(); it != created_.rend(); ++it) (*it)->Loaded();
     AlignAll(form_);
+    CheckGeometry("once laid out");
   }
 
  private:
+  // Past kMaxErrors the rest would mostly follow from the first ones; one more line says so.
   void Error(const def::SourcePos& pos, std::string message) {
+    if (errors_.size() > def::kMaxErrors) return;
+    if (errors_.size() == def::kMaxErrors) {
+      errors_.push_back({pos, "too many errors; later ones are not listed"});
+      return;
+    }
     errors_.push_back({pos, std::move(message)});
+  }
+
+  // Every control within the bounds its properties accept, and every font within reach.
+  void CheckGeometry(const std::string& when) {
+    for (std::size_t i = 0; i < created_.size(); ++i) {
+      const auto* control = dynamic_cast<const TControl*>(created_[i]);
+      if (!control) continue;
+      const std::string name = control->Name().empty() ? cls_.formName : control->Name();
+      if (control->Width() > kMaxControlExtent || control->Height() > kMaxControlExtent) {
+        Error(createdAt_[i], name + " is " + std::to_string(control->Width()) + " x " +
+                                 std::to_string(control->Height()) + " pixels " + when +
+                                 "; a control may be at most " + std::to_string(kMaxControlExtent) +
+                                 " pixels a side");
+      } else if (!kCoordinateRange.Contains(control->Left()) ||
+                 !kCoordinateRange.Contains(control->Top())) {
+        Error(createdAt_[i], name + " stands at " + std::to_string(control->Left()) + ", " +
+                                 std::to_string(control->Top()) + " " + when +
+                                 "; a control stands between " +
+                                 std::to_string(kCoordinateRange.minimum) + " and " +
+                                 std::to_string(kCoordinateRange.maximum));
+      }
+      const int fontHeight = control->Font().Height();
+      if (fontHeight > kMaxFontPixels || fontHeight < -kMaxFontPixels) {
+        Error(createdAt_[i], name + " has a font " + std::to_string(std::abs(fontHeight)) +
+                                 " pixels high " + when + "; a font may be at most " +
+                                 std::to_string(kMaxFontPixels));
+      }
+    }
+    if (!errors_.empty()) throw FormLoadError(std::move(errors_));
   }
 
   void Create(const def::Node& node, TComponent* parent, const std::string& parentName) {
@@ -84,6 +124,7 @@ class Builder {
     component->SetName(node.name);
     component->BeginLoading();
     created_.push_back(component);
+    createdAt_.push_back(node.pos);
     if (info->visual) static_cast<TControl*>(component)->SetParent(parentControl);
     BindField(node, component);
     ApplyProperties(*component, *info, node.properties, node.className);
@@ -130,10 +171,17 @@ class Builder {
     auto mismatch = [&](const std::string& expected) {
       Error(v.pos, where + " expects " + expected + ", found " + Describe(v));
     };
+    auto inRange = [&] {
+      if (prop.range.Contains(v.integer)) return true;
+      Error(v.pos, where + " = " + std::to_string(v.integer) + " is out of range: it takes " +
+                       std::to_string(prop.range.minimum) + " to " +
+                       std::to_string(prop.range.maximum));
+      return false;
+    };
     switch (prop.type) {
       case PropertyType::Integer:
         if (v.kind != Kind::Integer) return mismatch("a number");
-        prop.setNumber(target, v.integer);
+        if (inRange()) prop.setNumber(target, v.integer);
         return;
       case PropertyType::Boolean:
         if (v.kind == Kind::Identifier && def::EqualsIgnoreCase(v.text, "True"))
@@ -146,8 +194,10 @@ class Builder {
         prop.setText(target, v.text);
         return;
       case PropertyType::Enum:
-        if (v.kind == Kind::Integer && prop.enumType->acceptsIntegers)
-          return prop.setNumber(target, v.integer);
+        if (v.kind == Kind::Integer && prop.enumType->acceptsIntegers) {
+          if (inRange()) prop.setNumber(target, v.integer);
+          return;
+        }
         if (v.kind != Kind::Identifier)
           return mismatch(prop.enumType->acceptsIntegers
                               ? "a " + prop.enumType->name + " or a number"
@@ -216,6 +266,7 @@ class Builder {
   const ClassRegistry& registry_;
   std::vector<def::Diagnostic> errors_;
   std::vector<TComponent*> created_;
+  std::vector<def::SourcePos> createdAt_;  // the definition of each of created_
   std::set<const FormClass::Field*> bound_;
 };
 
@@ -227,6 +278,12 @@ FormLoadError::FormLoadError(std::vector<def::Diagnostic> diagnostics)
 def::Node MergedDefinition(const FormClass& cls) {
   std::vector<def::Diagnostic> errors;
   const std::vector<const FormClass*> chain = cls.Chain();
+  // A chain too long to merge is refused before its definitions are read.
+  if (chain.size() > def::kMaxChainLength) {
+    throw FormLoadError({{{std::string(cls.definitionFile), 1, 1},
+                          "the chain of form classes of " + cls.className + " is longer than " +
+                              std::to_string(def::kMaxChainLength) + " classes"}});
+  }
   std::vector<def::Node> trees;
   trees.reserve(chain.size());
   for (const FormClass* c : chain) {
