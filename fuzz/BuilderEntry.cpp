@@ -50,6 +50,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
   return 0;
 }
 
+extern "C" void PadraoFuzzCleanup() { delete qApp; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   // The header names the form and its class; a header the reader cannot make out is the

@@ -13,6 +13,9 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+// A target that keeps state for the whole run (the builder's QApplication) frees it here, so that
+// the leak check at exit sees only what the inputs left behind.
+extern "C" void PadraoFuzzCleanup() __attribute__((weak));
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
@@ -42,6 +45,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   }
+  if (PadraoFuzzCleanup) PadraoFuzzCleanup();
   std::printf("replay: %zu inputs, no fault\n", files.size());
   return 0;
 }

@@ -76,6 +76,16 @@ std::vector<std::string> ClassRegistry::Names() const {
   return names;
 }
 
+namespace {
+
+// "0 to 8192" for a range narrower than a 32-bit number's, "" otherwise.
+std::string RangeText(const NumberRange& range, const std::string& before) {
+  if (range.minimum == NumberRange{}.minimum && range.maximum == NumberRange{}.maximum) return "";
+  return before + std::to_string(range.minimum) + " to " + std::to_string(range.maximum);
+}
+
+}  // namespace
+
 std::string DescribeClasses(const ClassRegistry& registry) {
   std::string text = "| class | property | type | values |\n|---|---|---|---|\n";
   for (const ClassInfo* info : registry.All()) {
@@ -87,7 +97,9 @@ std::string DescribeClasses(const ClassRegistry& registry) {
       std::string values;
       if (p.enumType) {
         for (const auto& v : p.enumType->values) values += (values.empty() ? "" : ", ") + v.first;
-        if (p.enumType->acceptsIntegers) values += ", or a number";
+        if (p.enumType->acceptsIntegers) values += ", or a number" + RangeText(p.range, " ");
+      } else if (p.type == PropertyType::Integer) {
+        values = RangeText(p.range, "");
       } else if (p.type == PropertyType::Boolean) {
         values = "True, False";
       } else if (p.type == PropertyType::Event) {
