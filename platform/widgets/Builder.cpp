@@ -49,14 +49,16 @@ class Builder {
   Builder(TForm& form, const FormClass& cls, const ClassRegistry& registry)
       : form_(form), cls_(cls), registry_(registry) {}
 
-  void Build(const def::Node& root) {
+  std::vector<def::Diagnostic> Build(const def::Node& root) {
     const ClassInfo* formInfo = registry_.Find(TForm::kClassName);
     form_.BeginLoading();
     created_.push_back(&form_);
-    createdAt_.push_back(root.pos);
+    positions_[&form_] = root.pos;
     ApplyProperties(form_, *formInfo, root.properties, root.className);
-    for (const def::Node& child : root.children) Create(child, &form_, root.name);
+    for (const def::Node& child : root.children) Create(child, &form_, *formInfo, root.name);
     CheckUnboundFields(root);
+    // References may name components declared after them: they resolve once all exist.
+    for (const Reference& r : references_) Resolve(r);
     if (!errors_.empty()) throw FormLoadError(std::move(errors_));
     Scale();
     // Scaling and, below, automatic sizes can carry a control past what each property allows.
@@ -65,6 +67,7 @@ class Builder {
     for (auto it = created_.rbegin(); it != created_.rend(); ++it) (*it)->Loaded();
     AlignAll(form_);
     CheckGeometry("once laid out");
+    return ShadowedShortCuts();
   }
 
  private:
@@ -85,29 +88,30 @@ class Builder {
       if (!control) continue;
       const std::string name = control->Name().empty() ? cls_.formName : control->Name();
       if (control->Width() > kMaxControlExtent || control->Height() > kMaxControlExtent) {
-        Error(createdAt_[i], name + " is " + std::to_string(control->Width()) + " x " +
-                                 std::to_string(control->Height()) + " pixels " + when +
-                                 "; a control may be at most " + std::to_string(kMaxControlExtent) +
-                                 " pixels a side");
+        Error(positions_[created_[i]], name + " is " + std::to_string(control->Width()) + " x " +
+                                           std::to_string(control->Height()) + " pixels " + when +
+                                           "; a control may be at most " +
+                                           std::to_string(kMaxControlExtent) + " pixels a side");
       } else if (!kCoordinateRange.Contains(control->Left()) ||
                  !kCoordinateRange.Contains(control->Top())) {
-        Error(createdAt_[i], name + " stands at " + std::to_string(control->Left()) + ", " +
-                                 std::to_string(control->Top()) + " " + when +
-                                 "; a control stands between " +
-                                 std::to_string(kCoordinateRange.minimum) + " and " +
-                                 std::to_string(kCoordinateRange.maximum));
+        Error(positions_[created_[i]], name + " stands at " + std::to_string(control->Left()) +
+                                           ", " + std::to_string(control->Top()) + " " + when +
+                                           "; a control stands between " +
+                                           std::to_string(kCoordinateRange.minimum) + " and " +
+                                           std::to_string(kCoordinateRange.maximum));
       }
       const int fontHeight = control->Font().Height();
       if (fontHeight > kMaxFontPixels || fontHeight < -kMaxFontPixels) {
-        Error(createdAt_[i], name + " has a font " + std::to_string(std::abs(fontHeight)) +
-                                 " pixels high " + when + "; a font may be at most " +
-                                 std::to_string(kMaxFontPixels));
+        Error(positions_[created_[i]],
+              name + " has a font " + std::to_string(std::abs(fontHeight)) + " pixels high " +
+                  when + "; a font may be at most " + std::to_string(kMaxFontPixels));
       }
     }
     if (!errors_.empty()) throw FormLoadError(std::move(errors_));
   }
 
-  void Create(const def::Node& node, TComponent* parent, const std::string& parentName) {
+  void Create(const def::Node& node, TComponent* parent, const ClassInfo& parentInfo,
+              const std::string& parentName) {
     const ClassInfo* info = registry_.Find(node.className);
     if (!info || !info->create) {
       Error(node.pos, "unknown class " + node.className + " for " + node.name +
@@ -120,15 +124,21 @@ class Builder {
                           parentName + ", which is not one");
       return;
     }
+    if (info->insertInto && !parentInfo.InheritsFrom(info->containerClass)) {
+      Error(node.pos, node.className + " " + node.name + " must stand inside a " +
+                          info->containerClass + ", not inside " + parentName);
+      return;
+    }
     TComponent* component = info->create(&form_);
     component->SetName(node.name);
     component->BeginLoading();
     created_.push_back(component);
-    createdAt_.push_back(node.pos);
+    positions_[component] = node.pos;
     if (info->visual) static_cast<TControl*>(component)->SetParent(parentControl);
+    if (info->insertInto) info->insertInto(*parent, *component);
     BindField(node, component);
     ApplyProperties(*component, *info, node.properties, node.className);
-    for (const def::Node& child : node.children) Create(child, component, node.name);
+    for (const def::Node& child : node.children) Create(child, component, *info, node.name);
   }
 
   void BindField(const def::Node& node, TComponent* component) {
@@ -171,17 +181,13 @@ class Builder {
     auto mismatch = [&](const std::string& expected) {
       Error(v.pos, where + " expects " + expected + ", found " + Describe(v));
     };
-    auto inRange = [&] {
-      if (prop.range.Contains(v.integer)) return true;
-      Error(v.pos, where + " = " + std::to_string(v.integer) + " is out of range: it takes " +
-                       std::to_string(prop.range.minimum) + " to " +
-                       std::to_string(prop.range.maximum));
-      return false;
-    };
     switch (prop.type) {
       case PropertyType::Integer:
         if (v.kind != Kind::Integer) return mismatch("a number");
-        if (inRange()) prop.setNumber(target, v.integer);
+        if (v.integer < prop.minimum || v.integer > prop.maximum)
+          return mismatch("a number from " + std::to_string(prop.minimum) + " to " +
+                          std::to_string(prop.maximum));
+        prop.setNumber(target, v.integer);
         return;
       case PropertyType::Boolean:
         if (v.kind == Kind::Identifier && def::EqualsIgnoreCase(v.text, "True"))
@@ -195,8 +201,10 @@ class Builder {
         return;
       case PropertyType::Enum:
         if (v.kind == Kind::Integer && prop.enumType->acceptsIntegers) {
-          if (inRange()) prop.setNumber(target, v.integer);
-          return;
+          if (v.integer < prop.minimum || v.integer > prop.maximum)
+            return mismatch("a " + prop.enumType->name + " or a number from " +
+                            std::to_string(prop.minimum) + " to " + std::to_string(prop.maximum));
+          return prop.setNumber(target, v.integer);
         }
         if (v.kind != Kind::Identifier)
           return mismatch(prop.enumType->acceptsIntegers
@@ -243,7 +251,52 @@ class Builder {
         prop.setEvent(target, handler->make(form_));
         return;
       }
+      case PropertyType::Component:
+        if (v.kind != Kind::Identifier) return mismatch("the name of a " + prop.componentClass);
+        references_.push_back({&target, &prop, &v, where});
+        return;
     }
+  }
+
+  struct Reference {
+    TObject* target;
+    const PropertyInfo* prop;
+    const def::Value* value;
+    std::string where;  // "TSpeedButton.Action"
+  };
+
+  void Resolve(const Reference& r) {
+    TComponent* component = form_.FindComponent(r.value->text);
+    if (!component) {
+      std::vector<std::string> names;
+      for (TComponent* c : form_.Components()) names.push_back(c->Name());
+      Error(r.value->pos, "unknown component " + r.value->text + " for " + r.where +
+                              ": the form has no component of that name" +
+                              def::DidYouMean(r.value->text, names));
+      return;
+    }
+    if (!r.prop->setComponent(*r.target, component))
+      Error(r.value->pos, r.where + " expects a " + r.prop->componentClass + ", but " +
+                              component->Name() + " is a " + component->ClassName());
+  }
+
+  // Shortcuts are looked up action list by action list, first action first: a later action
+  // with the same shortcut is never reached from the keyboard.
+  std::vector<def::Diagnostic> ShadowedShortCuts() {
+    std::vector<def::Diagnostic> warnings;
+    std::map<TShortCut, TAction*> first;
+    for (TActionList* list : form_.ActionLists())
+      for (TAction* action : list->Actions()) {
+        if (action->ShortCut() == scNone) continue;
+        auto [it, inserted] = first.emplace(action->ShortCut(), action);
+        if (inserted) continue;
+        warnings.push_back({positions_[action],
+                            "warning: " + action->Name() + " and " + it->second->Name() +
+                                " both have the shortcut " + ShortCutToText(action->ShortCut()) +
+                                "; " + it->second->Name() + " comes first, so " + action->Name() +
+                                " never runs from the keyboard"});
+      }
+    return warnings;
   }
 
   // Definitions record the text height of the form font they were designed with; where the
@@ -266,7 +319,8 @@ class Builder {
   const ClassRegistry& registry_;
   std::vector<def::Diagnostic> errors_;
   std::vector<TComponent*> created_;
-  std::vector<def::SourcePos> createdAt_;  // the definition of each of created_
+  std::map<TComponent*, def::SourcePos> positions_;
+  std::vector<Reference> references_;
   std::set<const FormClass::Field*> bound_;
 };
 
@@ -300,6 +354,7 @@ def::Node MergedDefinition(const FormClass& cls) {
   return std::move(merged.tree);
 }
 
-void BuildForm(TForm& form, const FormClass& cls, const ClassRegistry& registry) {
-  Builder(form, cls, registry).Build(MergedDefinition(cls));
+std::vector<def::Diagnostic> BuildForm(TForm& form, const FormClass& cls,
+                                       const ClassRegistry& registry) {
+  return Builder(form, cls, registry).Build(MergedDefinition(cls));
 }

@@ -27,6 +27,7 @@ def::Node MergedDefinition(const FormClass& cls);
 // Creates the components of `form` from the merged definitions, sets their properties, binds
 // published fields and handlers, scales the form when its font measures another text height
 // than the definition records, and lays it out. Runs no handler. Throws FormLoadError when
-// anything is unknown or does not fit; the form must then be deleted.
-void BuildForm(TForm& form, const FormClass& cls,
-               const ClassRegistry& registry = StandardClasses());
+// anything is unknown or does not fit; the form must then be deleted. Returns warnings: what
+// loads but cannot work as written (two actions with one shortcut).
+std::vector<def::Diagnostic> BuildForm(TForm& form, const FormClass& cls,
+                                       const ClassRegistry& registry = StandardClasses());

@@ -204,6 +204,18 @@ void TControl::ApplyAnchors(TControl& child, const TRect& client) {
   child.SetBoundsFromLayout(left, top, width, height);
 }
 
+void TControl::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  if (widget_) widget_->setEnabled(enabled);
+  Invalidate();
+}
+
+void TControl::SetHint(const std::string& hint) {
+  hint_ = hint;
+  if (widget_) widget_->setToolTip(QString::fromStdString(hint));
+}
+
 void TControl::SetColor(TColor color) {
   color_ = color;
   parentColor_ = false;

@@ -56,6 +56,12 @@ class TControl : public TComponent {
   void SetTabOrder(int order) { tabOrder_ = order; }
   bool Visible() const { return visible_; }
   virtual void SetVisible(bool visible);
+  // A disabled control shows greyed and takes no mouse or keyboard input.
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Shown as a tooltip while the mouse rests on the control.
+  const std::string& Hint() const { return hint_; }
+  void SetHint(const std::string& hint);
 
   TColor Color() const { return color_; }
   void SetColor(TColor color);
@@ -116,6 +122,8 @@ class TControl : public TComponent {
   TAnchors anchors_ = kDefaultAnchors;
   int tabOrder_ = -1;
   bool visible_ = true;
+  bool enabled_ = true;
+  std::string hint_;
   TColor color_ = clBtnFace;
   bool parentColor_ = false;
   TFont font_;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSizeGrip>
 #include <stdexcept>
@@ -343,4 +344,96 @@ void TStatusBar::Paint(QPainter& painter) {
     // Owner-drawn panels are left to their owner; this bar draws the frame only.
     if (panel.Style() == psText) drawText(r, panel.Text(), panel.Alignment());
   }
+}
+
+// ---- TSpeedButton
+
+// Tracks the mouse for its button: hover, press, and a click on release inside.
+class SpeedButtonWidget : public ControlWidget {
+ public:
+  explicit SpeedButtonWidget(TControl& control) : ControlWidget(control) {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover);
+  }
+
+ protected:
+  TSpeedButton* Button() const { return static_cast<TSpeedButton*>(control_); }
+  void enterEvent(QEnterEvent*) override { SetHot(true); }
+  void leaveEvent(QEvent*) override { SetHot(false); }
+  void mousePressEvent(QMouseEvent* event) override {
+    if (!control_ || event->button() != Qt::LeftButton) return;
+    Button()->pressed_ = true;
+    update();
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (!control_ || event->button() != Qt::LeftButton || !Button()->pressed_) return;
+    Button()->pressed_ = false;
+    update();
+    if (rect().contains(event->position().toPoint())) Guarded([&] { Button()->Click(); });
+  }
+
+ private:
+  void SetHot(bool hot) {
+    if (!control_) return;
+    Button()->hot_ = hot;
+    update();
+  }
+};
+
+TSpeedButton::TSpeedButton(TComponent* owner)
+    : TControl(owner, [](TControl& self) -> QWidget* { return new SpeedButtonWidget(self); }) {}
+
+TSpeedButton::~TSpeedButton() {
+  if (action_) action_->RemoveClient(this);
+}
+
+void TSpeedButton::SetAction(TAction* action) {
+  if (action == action_) return;
+  if (action_) action_->RemoveClient(this);
+  action_ = action;
+  if (!action_) return;
+  action_->AddClient(this);
+  ActionChanged();
+}
+
+void TSpeedButton::ActionChanged() {
+  SetCaption(action_->Caption());
+  SetEnabled(action_->Enabled());
+  SetVisible(action_->Visible());
+  SetHint(action_->Hint());
+}
+
+void TSpeedButton::SetFlat(bool flat) {
+  flat_ = flat;
+  Invalidate();
+}
+
+void TSpeedButton::Click() {
+  if (action_) {
+    action_->Execute();
+  } else if (OnClick && Enabled()) {
+    OnClick(this);
+  }
+}
+
+void TSpeedButton::Paint(QPainter& painter) {
+  const TRect bounds{0, 0, Width(), Height()};
+  const bool down = pressed_ && hot_;
+  if (!flat_) painter.fillRect(ToQRect(bounds), ToQColor(Color()));
+  if (Enabled() && (!flat_ || hot_ || down)) DrawEdge(painter, bounds, !down, 1);
+  // Pressed text moves one pixel down and right, as if pushed in.
+  QRect text = ToQRect(bounds);
+  if (down) text.translate(1, 1);
+  const int flags = Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic;
+  const QString caption = QString::fromStdString(Caption());
+  painter.setFont(Font().ToQFont());
+  if (!Enabled()) {
+    // Disabled text looks etched: a highlight under the shadow-coloured letters.
+    painter.setPen(ToQColor(clBtnHighlight));
+    painter.drawText(text.translated(1, 1), flags, caption);
+    painter.setPen(ToQColor(clBtnShadow));
+  } else {
+    painter.setPen(ToQColor(Font().Color()));
+  }
+  painter.drawText(text, flags, caption);
 }

@@ -1,4 +1,4 @@
-// The standard controls: panel, image, bevel, label, status bar, and the action list.
+// The standard controls: panel, image, bevel, label, status bar and speed button.
 #pragma once
 
 #include <memory>
@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/graphics/Canvas.h"
+#include "platform/widgets/Actions.h"
 #include "platform/widgets/Control.h"
 
 class QSizeGrip;
@@ -204,10 +205,35 @@ class TStatusBar : public TControl {
   QSizeGrip* grip_ = nullptr;
 };
 
-// Holds actions; it is not visual.
-class TActionList : public TComponent {
+// A button that takes no keyboard focus, usually showing an action: its caption, enabled state,
+// visibility and hint follow the action, and a click runs it. Flat buttons draw no edge until
+// the mouse is over them.
+class TSpeedButton : public TControl, private TActionClient {
  public:
-  explicit TActionList(TComponent* owner) : TComponent(owner) {}
-  static constexpr const char* kClassName = "TActionList";
+  explicit TSpeedButton(TComponent* owner);
+  ~TSpeedButton() override;
+  static constexpr const char* kClassName = "TSpeedButton";
   std::string ClassName() const override { return kClassName; }
+
+  TAction* Action() const { return action_; }
+  void SetAction(TAction* action);
+  bool Flat() const { return flat_; }
+  void SetFlat(bool flat);
+  // Run by a click when the button shows no action.
+  TNotifyEvent OnClick;
+  // Does what a click does: runs the action, or OnClick.
+  void Click();
+
+ protected:
+  void Paint(QPainter& painter) override;
+  void CaptionChanged() override { Invalidate(); }
+
+ private:
+  friend class SpeedButtonWidget;
+  void ActionChanged() override;
+  void ActionFreed() override { action_ = nullptr; }
+  TAction* action_ = nullptr;
+  bool flat_ = true;
+  bool hot_ = false;      // the mouse is over the button
+  bool pressed_ = false;  // the left button went down on it and is still down
 };

@@ -1,10 +1,14 @@
 #include "platform/widgets/Form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
+#include <stdexcept>
 
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Builder.h"
@@ -15,6 +19,7 @@
 class FormWidget : public ControlWidget {
  public:
   explicit FormWidget(TControl& form) : ControlWidget(form) {}
+  TForm* Form() const { return static_cast<TForm*>(control_); }
 
  protected:
   void showEvent(QShowEvent* event) override {
@@ -30,13 +35,76 @@ class FormWidget : public ControlWidget {
   }
 };
 
+namespace {
+
+// The shortcut code of a key press, or scNone for keys that have none.
+TShortCut ShortCutFromKeyEvent(const QKeyEvent& event) {
+  const int key = event.key();
+  std::uint8_t vk = 0;
+  if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z)) {
+    vk = std::uint8_t(key);  // the same codes
+  } else if (key >= Qt::Key_F1 && key <= Qt::Key_F24) {
+    vk = std::uint8_t(VK_F1 + (key - Qt::Key_F1));
+  } else {
+    static const std::pair<int, std::uint8_t> kKeys[] = {
+        {Qt::Key_Escape, VK_ESCAPE},  {Qt::Key_Tab, VK_TAB},       {Qt::Key_Backtab, VK_TAB},
+        {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN},
+        {Qt::Key_Space, VK_SPACE},    {Qt::Key_PageUp, VK_PRIOR},  {Qt::Key_PageDown, VK_NEXT},
+        {Qt::Key_End, VK_END},        {Qt::Key_Home, VK_HOME},     {Qt::Key_Left, VK_LEFT},
+        {Qt::Key_Up, VK_UP},          {Qt::Key_Right, VK_RIGHT},   {Qt::Key_Down, VK_DOWN},
+        {Qt::Key_Insert, VK_INSERT},  {Qt::Key_Delete, VK_DELETE}};
+    for (const auto& [qtKey, code] : kKeys)
+      if (qtKey == key) vk = code;
+  }
+  if (vk == 0) return scNone;
+  const Qt::KeyboardModifiers m = event.modifiers();
+  return ShortCut(vk, (m & Qt::ShiftModifier ? scShift : 0) |
+                          (m & Qt::ControlModifier ? scCtrl : 0) |
+                          (m & Qt::AltModifier ? scAlt : 0));
+}
+
+// Sees every key press of the application first, before the focused control does, and hands it
+// to the active form's actions: a shortcut works whichever control has the focus.
+class ShortCutRouter : public QObject {
+ public:
+  using QObject::QObject;
+
+  static void InstallOnce() {
+    static QPointer<QObject> installed;
+    if (!qApp || installed) return;
+    installed = new ShortCutRouter(qApp);
+    qApp->installEventFilter(installed);
+  }
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !receiver->isWidgetType()) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    // A held key repeats; a shortcut runs once per press, so holding F2 cannot confirm a chain
+    // of dialogs.
+    if (key->isAutoRepeat()) return false;
+    auto* window = dynamic_cast<FormWidget*>(static_cast<QWidget*>(receiver)->window());
+    if (!window || !window->isActiveWindow()) return false;
+    const TShortCut shortCut = ShortCutFromKeyEvent(*key);
+    if (shortCut == scNone) return false;
+    bool ran = false;
+    Guarded([&] { ran = window->Form() && window->Form()->IsShortCut(shortCut); });
+    return ran;
+  }
+};
+
+}  // namespace
+
 TForm::TForm(TComponent* owner)
     : TControl(owner, [](TControl& self) -> QWidget* { return new FormWidget(self); }) {
   SetVisible(false);
   Font().SetPixelsPerInch(pixelsPerInch_);
+  ShortCutRouter::InstallOnce();
 }
 
 TForm::~TForm() {
+  *alive_ = false;
+  if (modalLoop_) modalLoop_->exit();
   // Components hold widgets inside this form's window: free them while the window exists.
   DestroyComponents();
 }
@@ -49,7 +117,7 @@ void TForm::SetPixelsPerInch(int ppi) {
 }
 
 void TForm::Load(const FormClass& cls) {
-  BuildForm(*this, cls);
+  loadWarnings_ = BuildForm(*this, cls);
   class_ = &cls;
 }
 
@@ -67,6 +135,7 @@ void TForm::Close() {
 bool TForm::Showing() const { return Widget() && Widget()->isVisible(); }
 
 void TForm::SetVisible(bool visible) {
+  if (!visible && modalLoop_) EndModal();
   TControl::SetVisible(visible);
   QWidget* w = Widget();
   if (!w || w->isVisible() == visible) return;
@@ -115,4 +184,62 @@ void TForm::WidgetShown() {
   if (OnShow) OnShow(this);
 }
 
-void TForm::WidgetClosed() { Application.FormClosed(*this); }
+void TForm::WidgetClosed() {
+  if (modalLoop_) return EndModal();
+  Application.FormClosed(*this);
+}
+
+TModalResult TForm::ShowModal() {
+  QWidget* w = Widget();
+  if (Showing() || modalLoop_)
+    throw std::logic_error("cannot show " + Name() + " modally: it is already shown");
+  // A dialog belongs to the window it was opened over: it stays above it and has no taskbar
+  // entry of its own.
+  QWidget* over = QApplication::activeWindow();
+  const Qt::WindowFlags flags = w->windowFlags();
+  w->setWindowFlags((flags & ~Qt::WindowType_Mask) | Qt::Dialog);
+  w->setWindowModality(Qt::ApplicationModal);
+  if (over && over != w) {
+    w->winId();
+    w->windowHandle()->setTransientParent(over->windowHandle());
+  }
+  modalResult_ = mrNone;
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  const std::shared_ptr<bool> alive = alive_;
+  Show();
+  // Unless a show handler already closed the form, wait until it closes. The loop also ends
+  // when the application quits.
+  if (*alive && modalLoop_) loop.exec(QEventLoop::DialogExec);
+  if (!*alive) return mrCancel;
+  if (modalLoop_) EndModal();
+  w->setWindowModality(Qt::NonModal);
+  w->setWindowFlags(flags);
+  if (modalResult_ == mrNone) modalResult_ = mrCancel;
+  return modalResult_;
+}
+
+void TForm::SetModalResult(TModalResult result) {
+  modalResult_ = result;
+  if (modalLoop_ && result != mrNone) EndModal();
+}
+
+void TForm::EndModal() {
+  QEventLoop* loop = modalLoop_;
+  modalLoop_ = nullptr;
+  SetVisible(false);
+  loop->exit();
+}
+
+std::vector<TActionList*> TForm::ActionLists() const {
+  std::vector<TActionList*> lists;
+  for (TComponent* c : Components())
+    if (auto* list = dynamic_cast<TActionList*>(c)) lists.push_back(list);
+  return lists;
+}
+
+bool TForm::IsShortCut(TShortCut shortCut) {
+  for (TActionList* list : ActionLists())
+    if (TAction* action = list->FindShortCut(shortCut)) return action->Execute();
+  return false;
+}

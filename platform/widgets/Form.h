@@ -1,8 +1,15 @@
 // A form: a top-level window built from its class's chain of definitions.
 #pragma once
 
+#include <memory>
+#include <vector>
+
+#include "platform/definitions/FormTree.h"
+#include "platform/widgets/Actions.h"
 #include "platform/widgets/Control.h"
 #include "platform/widgets/FormClass.h"
+
+class QEventLoop;
 
 enum TPosition {
   poDesigned,
@@ -14,6 +21,11 @@ enum TPosition {
   poMainFormCenter,
   poOwnerFormCenter
 };
+
+// How a modal form was closed: ShowModal returns it.
+using TModalResult = int;
+constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5,
+                       mrYes = 6, mrNo = 7, mrClose = 8;
 
 class TForm : public TControl {
  public:
@@ -49,6 +61,26 @@ class TForm : public TControl {
   bool Showing() const;
   void SetVisible(bool visible) override;
 
+  // Shows the form as a dialog over the active window, which stays inert until the form
+  // closes, and returns how it was closed: the ModalResult set, or mrCancel when the form was
+  // closed without one. Throws std::logic_error when the form is already shown.
+  TModalResult ShowModal();
+  bool Modal() const { return modalLoop_ != nullptr; }
+  TModalResult ModalResult() const { return modalResult_; }
+  // While the form is modal, a result other than mrNone closes it and ends ShowModal.
+  void SetModalResult(TModalResult result);
+
+  // Runs the action whose shortcut this is, looking through the form's action lists in
+  // creation order; true when an action ran. The form's window calls it for every key pressed
+  // while it is active.
+  bool IsShortCut(TShortCut shortCut);
+  // The form's action lists, in the order shortcuts are looked up.
+  std::vector<TActionList*> ActionLists() const;
+
+  // Doubtful but harmless findings of the last Load (an action no shortcut can reach), as
+  // positioned messages for the definition checker.
+  const std::vector<def::Diagnostic>& LoadWarnings() const { return loadWarnings_; }
+
   // Builds the form from its class's definitions: for the application and tests; forms are
   // normally made with Application.CreateForm. Throws FormLoadError; the form is then unusable
   // and must be deleted.
@@ -66,6 +98,7 @@ class TForm : public TControl {
   void WidgetShown();
   void WidgetClosed();
   void PlaceOnScreen();
+  void EndModal();
 
   const FormClass* class_ = nullptr;
   TPosition position_ = poDesigned;
@@ -73,4 +106,19 @@ class TForm : public TControl {
   int textHeight_ = 13;
   bool placed_ = false;
   bool centredWithFrame_ = false;
+  TModalResult modalResult_ = mrNone;
+  QEventLoop* modalLoop_ = nullptr;
+  // Shared with a running ShowModal, which must not touch the form once it is freed.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::vector<def::Diagnostic> loadWarnings_;
 };
+
+// Makes a form of class T that the caller owns, builds it and runs its OnCreate. Throws
+// FormLoadError when the definitions are wrong.
+template <class T>
+std::unique_ptr<T> MakeForm() {
+  auto form = std::make_unique<T>(nullptr);
+  form->Load(T::Class());
+  form->DoCreate();
+  return form;
+}

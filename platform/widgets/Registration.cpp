@@ -143,7 +143,9 @@ ClassRegistry MakeStandardClasses() {
       .Within(kExtentRange)
       .Enum("Align", kAlign, [](TControl& c, int v) { c.SetAlign(TAlign(v)); })
       .Set("Anchors", kAnchorKind, [](TControl& c, int v) { c.SetAnchors(v); })
-      .Boolean("Visible", [](TControl& c, bool v) { c.SetVisible(v); });
+      .Boolean("Visible", [](TControl& c, bool v) { c.SetVisible(v); })
+      .Boolean("Enabled", [](TControl& c, bool v) { c.SetEnabled(v); })
+      .String("Hint", [](TControl& c, const std::string& v) { c.SetHint(v); });
 
   ClassInfo& form = r.Add(TForm::kClassName, &control);
   ClassBuilder<TForm> formB(form);
@@ -213,7 +215,26 @@ ClassRegistry MakeStandardClasses() {
       .String("SimpleText", [](TStatusBar& s, const std::string& v) { s.SetSimpleText(v); })
       .Boolean("SizeGrip", [](TStatusBar& s, bool v) { s.SetSizeGrip(v); });
 
+  ClassBuilder<TSpeedButton> speedButton(r.Add(TSpeedButton::kClassName, &control));
+  speedButton.Creatable(true);
+  CaptionProperty(speedButton);
+  TextProperties(speedButton);
+  speedButton.Reference<TAction>("Action", [](TSpeedButton& b, TAction* a) { b.SetAction(a); })
+      .Boolean("Flat", [](TSpeedButton& b, bool v) { b.SetFlat(v); })
+      .Event("OnClick", [](TSpeedButton& b, TNotifyEvent e) { b.OnClick = std::move(e); });
+
   ClassBuilder<TActionList>(r.Add(TActionList::kClassName, nullptr)).Creatable(false);
+
+  ClassBuilder<TAction>(r.Add(TAction::kClassName, nullptr))
+      .Creatable(false)
+      .Container<TActionList>([](TActionList& list, TAction& a) { a.SetActionList(&list); })
+      .String("Caption", [](TAction& a, const std::string& v) { a.SetCaption(v); })
+      .Integer(
+          "ShortCut", [](TAction& a, int v) { a.SetShortCut(TShortCut(v)); }, 0, 0xFFFF)
+      .Boolean("Enabled", [](TAction& a, bool v) { a.SetEnabled(v); })
+      .Boolean("Visible", [](TAction& a, bool v) { a.SetVisible(v); })
+      .String("Hint", [](TAction& a, const std::string& v) { a.SetHint(v); })
+      .Event("OnExecute", [](TAction& a, TNotifyEvent e) { a.OnExecute = std::move(e); });
   return r;
 }
 

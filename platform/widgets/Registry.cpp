@@ -25,6 +25,8 @@ std::string PropertyInfo::TypeName() const {
       return "collection of " + itemClass->name;
     case PropertyType::Event:
       return "event";
+    case PropertyType::Component:
+      return componentClass;
   }
   return {};
 }
@@ -79,9 +81,9 @@ std::vector<std::string> ClassRegistry::Names() const {
 namespace {
 
 // "0 to 8192" for a range narrower than a 32-bit number's, "" otherwise.
-std::string RangeText(const NumberRange& range, const std::string& before) {
-  if (range.minimum == NumberRange{}.minimum && range.maximum == NumberRange{}.maximum) return "";
-  return before + std::to_string(range.minimum) + " to " + std::to_string(range.maximum);
+std::string RangeText(const PropertyInfo& p, const std::string& before) {
+  if (p.minimum == INT32_MIN && p.maximum == INT32_MAX) return "";
+  return before + std::to_string(p.minimum) + " to " + std::to_string(p.maximum);
 }
 
 }  // namespace
@@ -97,13 +99,15 @@ std::string DescribeClasses(const ClassRegistry& registry) {
       std::string values;
       if (p.enumType) {
         for (const auto& v : p.enumType->values) values += (values.empty() ? "" : ", ") + v.first;
-        if (p.enumType->acceptsIntegers) values += ", or a number" + RangeText(p.range, " ");
+        if (p.enumType->acceptsIntegers) values += ", or a number" + RangeText(p, " ");
       } else if (p.type == PropertyType::Integer) {
-        values = RangeText(p.range, "");
+        values = RangeText(p, "");
       } else if (p.type == PropertyType::Boolean) {
         values = "True, False";
       } else if (p.type == PropertyType::Event) {
         values = "a handler of the form class";
+      } else if (p.type == PropertyType::Component) {
+        values = "the name of a " + p.componentClass + " of the form";
       }
       text += "| " + info->name + " | " + p.name + " | " + p.TypeName() + " | " + values + " |\n";
     }

@@ -2,6 +2,7 @@
 // properties they can set, each with the type that picks how its value is read.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,7 +23,7 @@ struct EnumType {
   const std::pair<std::string, int>* Find(const std::string& identifier) const;
 };
 
-enum class PropertyType { Integer, Boolean, String, Enum, Set, Collection, Event };
+enum class PropertyType { Integer, Boolean, String, Enum, Set, Collection, Event, Component };
 
 // The numbers a property accepts; the builder refuses any other at its place in the definition.
 struct NumberRange {
@@ -47,7 +48,10 @@ struct PropertyInfo {
   PropertyType type = PropertyType::Integer;
   const EnumType* enumType = nullptr;    // Enum and Set: the identifiers allowed
   const ClassInfo* itemClass = nullptr;  // Collection: the properties of one item
-  NumberRange range;                     // Integer, and Enum types that take plain numbers
+  std::string componentClass;            // Component: the class the named component must be
+  // Integer, and Enum types that take plain numbers: the values accepted; others are refused
+  // with the property's position.
+  std::int64_t minimum = INT32_MIN, maximum = INT32_MAX;
 
   // The setter for the property's type; the builder calls the one that fits.
   std::function<void(TObject&, std::int64_t)> setNumber;      // Integer, Boolean, Enum, Set
@@ -55,6 +59,8 @@ struct PropertyInfo {
   std::function<void(TObject&, TNotifyEvent)> setEvent;       // Event
   std::function<void(TObject&)> clearItems;                   // Collection
   std::function<TObject&(TObject&)> addItem;                  // Collection
+  // Component: stores the component; false when it is not of componentClass.
+  std::function<bool(TObject&, TComponent*)> setComponent;
 
   std::string TypeName() const;  // "Integer", "TAlign", "set of TAnchorKind", ...
 };
@@ -67,6 +73,10 @@ struct ClassInfo {
   // Whether a component of this class can stand inside a visual parent (controls) or only be
   // owned (action lists and other non-visual components).
   bool visual = false;
+  // For components that live in a container component (actions in an action list): the
+  // container's class, and how to put the component into it.
+  std::string containerClass;
+  std::function<void(TComponent& container, TComponent& component)> insertInto;
   std::vector<PropertyInfo> properties;
 
   // Looks the property up here and in the ancestors, ignoring case.
@@ -98,9 +108,22 @@ class ClassBuilder {
     info_.visual = visual;
     return *this;
   }
-  ClassBuilder& Integer(std::string name, std::function<void(T&, int)> set) {
-    return Number(std::move(name), PropertyType::Integer, nullptr,
-                  [set](T& t, std::int64_t v) { set(t, int(v)); });
+  // Components of T stand inside a C, which takes them with `insert`.
+  template <class C>
+  ClassBuilder& Container(std::function<void(C&, T&)> insert) {
+    info_.containerClass = C::kClassName;
+    info_.insertInto = [insert](TComponent& container, TComponent& component) {
+      insert(static_cast<C&>(container), static_cast<T&>(component));
+    };
+    return *this;
+  }
+  ClassBuilder& Integer(std::string name, std::function<void(T&, int)> set,
+                        std::int64_t minimum = INT32_MIN, std::int64_t maximum = INT32_MAX) {
+    Number(std::move(name), PropertyType::Integer, nullptr,
+           [set](T& t, std::int64_t v) { set(t, int(v)); });
+    info_.properties.back().minimum = minimum;
+    info_.properties.back().maximum = maximum;
+    return *this;
   }
   ClassBuilder& Boolean(std::string name, std::function<void(T&, bool)> set) {
     return Number(std::move(name), PropertyType::Boolean, nullptr,
@@ -133,7 +156,25 @@ class ClassBuilder {
   }
   // Limits the numbers the property added last accepts.
   ClassBuilder& Within(NumberRange range) {
-    info_.properties.back().range = range;
+    info_.properties.back().minimum = range.minimum;
+    info_.properties.back().maximum = range.maximum;
+    return *this;
+  }
+  // A property naming another component of the form, which may be declared later in the
+  // definition; C names its registered class in C::kClassName.
+  template <class C>
+  ClassBuilder& Reference(std::string name, std::function<void(T&, C*)> set) {
+    PropertyInfo p;
+    p.name = std::move(name);
+    p.type = PropertyType::Component;
+    p.componentClass = C::kClassName;
+    p.setComponent = [set](TObject& o, TComponent* component) {
+      auto* typed = dynamic_cast<C*>(component);
+      if (component && !typed) return false;
+      set(static_cast<T&>(o), typed);
+      return true;
+    };
+    info_.properties.push_back(std::move(p));
     return *this;
   }
   template <class Item>

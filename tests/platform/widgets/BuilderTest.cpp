@@ -18,6 +18,7 @@ class TFTeste : public TForm {
   TLabel* lblTitulo = nullptr;
   std::vector<std::string> calls;
   void FormCreate(TObject*) { calls.push_back("create"); }
+  void actOkExecute(TObject*) { calls.push_back("ok"); }
   void FormShow(TObject*) { calls.push_back("show"); }
 };
 
@@ -27,6 +28,7 @@ FormClass TesteClass(std::string_view text) {
       .Field("lblTitulo", &TFTeste::lblTitulo)
       .Handler("FormCreate", &TFTeste::FormCreate)
       .Handler("FormShow", &TFTeste::FormShow)
+      .Handler("actOkExecute", &TFTeste::actOkExecute)
       .Build();
 }
 
@@ -70,6 +72,16 @@ constexpr std::string_view kGood = R"(object FTeste: TFTeste
         Alignment = taCenter
       end>
   end
+  object sbOk: TSpeedButton
+    Action = actOk
+  end
+  object alAcoes: TActionList
+    object actOk: TAction
+      Caption = 'Ok'
+      ShortCut = 113
+      OnExecute = actOkExecute
+    end
+  end
 end
 )";
 
@@ -95,6 +107,16 @@ TEST(Builder, BuildsComponentsPropertiesFieldsAndHandlers) {
   EXPECT_EQ(bar->Panels()[0].Text(), "um");
   EXPECT_EQ(bar->Panels()[1].Alignment(), taCenter);
   EXPECT_EQ(form.Widget()->findChildren<QWidget*>().contains(bar->Widget()), true);
+  // The button names an action declared after it.
+  auto* button = dynamic_cast<TSpeedButton*>(form.FindComponent("sbOk"));
+  auto* list = dynamic_cast<TActionList*>(form.FindComponent("alAcoes"));
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->Actions().size(), 1u);
+  EXPECT_EQ(button->Action(), list->Actions()[0]);
+  EXPECT_EQ(button->Caption(), "Ok");
+  EXPECT_EQ(list->Actions()[0]->ShortCut(), ShortCut(VK_F2));
+  EXPECT_TRUE(form.LoadWarnings().empty());
   // Loading runs no handler; creation and each show do.
   EXPECT_TRUE(form.calls.empty());
   form.DoCreate();
@@ -163,7 +185,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "FTeste.form:1:1: field lblTitulo of TFTeste has no component of that name in the "
                 "definition"},
         BadCase{"UnknownCollectionItemProperty", "Text = 'um'", "Txt = 'um'",
-                "FTeste.form:35:9: unknown property TStatusPanel.Txt (did you mean Text?)"}),
+                "FTeste.form:35:9: unknown property TStatusPanel.Txt (did you mean Text?)"},
+        BadCase{"UnknownReference", "Action = actOk", "Action = actOkk",
+                "FTeste.form:42:14: unknown component actOkk for TSpeedButton.Action: the form "
+                "has no component of that name (did you mean actOk?)"},
+        BadCase{"ReferenceToAnotherClass", "Action = actOk", "Action = pnlTopo",
+                "FTeste.form:42:14: TSpeedButton.Action expects a TAction, but pnlTopo is a "
+                "TPanel"},
+        BadCase{"ShortCutOutOfRange", "ShortCut = 113", "ShortCut = 70000",
+                "FTeste.form:47:18: TAction.ShortCut expects a number from 0 to 65535, found the "
+                "number 70000"},
+        BadCase{"ActionOutsideAnActionList", "alAcoes: TActionList", "alAcoes: TPanel",
+                "FTeste.form:45:5: TAction actOk must stand inside a TActionList, not inside "
+                "alAcoes"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Builder, ReportsEveryProblemAtOnce) {

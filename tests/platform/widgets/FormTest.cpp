@@ -1,8 +1,12 @@
 // Forms as windows: where they open, when OnShow fires, their caption and border.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <stdexcept>
 
 #include "platform/widgets/Form.h"
 
@@ -54,6 +58,69 @@ TEST(Form, CaptionIsTheWindowTitleAndTheBorderIsSizeable) {
   EXPECT_TRUE(form.Widget()->isWindow());
   EXPECT_NE(form.Widget()->minimumSize(), form.Widget()->maximumSize());
   EXPECT_FALSE(form.Widget()->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
+}
+
+// Runs `f` once the next event loop is running: inside ShowModal.
+template <class F>
+void WhenModal(F f) {
+  QTimer::singleShot(0, f);
+}
+
+TEST(ModalForm, ReturnsTheResultSetWhileItRuns) {
+  TForm main(nullptr), dialog(nullptr);
+  main.SetBounds(0, 0, 300, 200);
+  main.Show();
+  main.Widget()->activateWindow();
+  QApplication::processEvents();
+  dialog.SetBounds(0, 0, 200, 100);
+  bool checked = false;
+  WhenModal([&] {
+    // A dialog over the form it was opened from, which takes no input meanwhile.
+    QWidget* w = dialog.Widget();
+    EXPECT_TRUE(dialog.Modal());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowType(), Qt::Dialog);
+    EXPECT_EQ(w->windowModality(), Qt::ApplicationModal);
+    ASSERT_NE(w->windowHandle(), nullptr);
+    EXPECT_EQ(w->windowHandle()->transientParent(), main.Widget()->windowHandle());
+    checked = true;
+    dialog.SetModalResult(mrOk);
+  });
+  EXPECT_EQ(dialog.ShowModal(), mrOk);
+  EXPECT_TRUE(checked);
+  EXPECT_FALSE(dialog.Showing());
+  EXPECT_FALSE(dialog.Modal());
+  // Shown again without ShowModal, it is an ordinary window.
+  EXPECT_EQ(dialog.Widget()->windowType(), Qt::Window);
+  EXPECT_EQ(dialog.Widget()->windowModality(), Qt::NonModal);
+  EXPECT_TRUE(main.Showing());
+}
+
+TEST(ModalForm, ClosingItWithoutAResultGivesCancel) {
+  TForm dialog(nullptr);
+  dialog.SetBounds(0, 0, 200, 100);
+  WhenModal([&] { dialog.Close(); });
+  EXPECT_EQ(dialog.ShowModal(), mrCancel);
+  WhenModal([&] { dialog.Hide(); });
+  EXPECT_EQ(dialog.ShowModal(), mrCancel);
+}
+
+TEST(ModalForm, AShownFormCannotBecomeModal) {
+  TForm form(nullptr);
+  form.SetName("FJaAberto");
+  form.Show();
+  try {
+    form.ShowModal();
+    FAIL() << "no error";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "cannot show FJaAberto modally: it is already shown");
+  }
+}
+
+TEST(ModalForm, AFormFreedWhileModalEndsTheWait) {
+  auto* dialog = new TForm(nullptr);
+  WhenModal([&] { delete dialog; });
+  EXPECT_EQ(dialog->ShowModal(), mrCancel);
 }
 
 }  // namespace
