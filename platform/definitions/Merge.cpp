@@ -76,8 +76,12 @@ class Merger {
     std::size_t link;
   };
 
+  // False once the errors are at their limit: callers then skip composing a message, whose
+  // suggestion weighs every component of the chain.
+  bool Reporting() const { return errors_.size() <= kMaxErrors; }
+
   void Error(SourcePos pos, std::string message) {
-    if (errors_.size() > kMaxErrors) return;
+    if (!Reporting()) return;
     if (errors_.size() == kMaxErrors) message = "too many errors; later ones are not listed";
     errors_.push_back({std::move(pos), std::move(message)});
   }
@@ -221,6 +225,7 @@ class Merger {
     const auto known = components_.find(key);
     const auto found = index.find(key);
     if (known == components_.end()) {
+      if (!Reporting()) return std::nullopt;
       Error(at, "inherited " + child.name + ": no ancestor of " + Link().className +
                     " created a component named " + child.name + DidYouMean(child.name, names_));
       return std::nullopt;

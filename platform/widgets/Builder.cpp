@@ -268,6 +268,9 @@ class Builder {
   void Resolve(const Reference& r) {
     TComponent* component = form_.FindComponent(r.value->text);
     if (!component) {
+      // The suggestion weighs every component of the form; past the listed errors it is skipped,
+      // so thousands of broken references cost no more than the listed ones.
+      if (errors_.size() > def::kMaxErrors) return;
       std::vector<std::string> names;
       for (TComponent* c : form_.Components()) names.push_back(c->Name());
       Error(r.value->pos, "unknown component " + r.value->text + " for " + r.where +

@@ -37,7 +37,14 @@ TControl::TControl(TComponent* owner, WidgetFactory makeWidget) : TComponent(own
 TControl::~TControl() {
   // Children first, while this widget still exists; then leave the parent.
   while (!controls_.empty()) controls_.back()->SetParent(nullptr);
-  if (parent_) SetParent(nullptr);
+  // Only the parent's list is left here: deleting the widget below takes it out of its window
+  // in constant time, where moving it out first walks the window's whole focus chain, which
+  // made freeing a form of n controls take time in n squared.
+  if (parent_) {
+    auto& siblings = parent_->controls_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_ = nullptr;
+  }
   if (auto* w = dynamic_cast<ControlWidget*>(widget_.data())) w->Detach();
   delete widget_.data();
 }
