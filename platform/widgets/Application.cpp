@@ -57,6 +57,25 @@ void TApplication::AddForm(TForm* form) {
   if (!mainForm_) mainForm_ = form;
 }
 
+TForm* TApplication::LoadForm(std::unique_ptr<TForm> created, const FormClass& cls) {
+  try {
+    created->Load(cls);
+  } catch (...) {
+    created.reset();
+    CreationFailed(std::current_exception());
+    return nullptr;
+  }
+  TForm* form = created.release();
+  AddForm(form);
+  return form;
+}
+
+TForm* TApplication::CreateFormOfClass(const FormClass& cls) {
+  TForm* form = LoadForm(std::unique_ptr<TForm>(cls.create(this)), cls);
+  if (form) form->DoCreate();
+  return form;
+}
+
 void TApplication::CreationFailed(std::exception_ptr error) {
   creationFailed_ = true;
   HandleException(error);

@@ -28,6 +28,9 @@ class TApplication : public TComponent {
   // failure code.
   template <class T>
   void CreateForm(T*& form);
+  // The same for a form class known only by its description, as tools that show any registered
+  // class make forms. Returns the form, or nullptr when it could not be built.
+  TForm* CreateFormOfClass(const FormClass& cls);
 
   // Shows the main form and runs the event loop until it is closed; returns the exit code.
   // Frees the forms before returning.
@@ -57,6 +60,8 @@ class TApplication : public TComponent {
 
  private:
   void AddForm(TForm* form);
+  // Loads `created` from `cls` and adopts it; on failure reports the error and returns nullptr.
+  TForm* LoadForm(std::unique_ptr<TForm> created, const FormClass& cls);
   void CreationFailed(std::exception_ptr error);
 
   std::unique_ptr<QApplication> ownedApp_;
@@ -73,16 +78,7 @@ std::string TitleFromProgramPath(std::string_view path);
 
 template <class T>
 void TApplication::CreateForm(T*& form) {
-  form = nullptr;
-  auto created = std::make_unique<T>(this);
-  try {
-    created->Load(T::Class());
-  } catch (...) {
-    created.reset();
-    CreationFailed(std::current_exception());
-    return;
-  }
-  form = created.release();
-  AddForm(form);
-  form->DoCreate();
+  // `form` is set before OnCreate runs, so handlers may already reach the form through it.
+  form = static_cast<T*>(LoadForm(std::make_unique<T>(this), T::Class()));
+  if (form) form->DoCreate();
 }

@@ -87,9 +87,14 @@ class ShortCutRouter : public QObject {
     if (!window || !window->isActiveWindow()) return false;
     const TShortCut shortCut = ShortCutFromKeyEvent(*key);
     if (shortCut == scNone) return false;
-    bool ran = false;
-    Guarded([&] { ran = window->Form() && window->Form()->IsShortCut(shortCut); });
-    return ran;
+    // A handler that throws still took the key: it must not travel on to the parent widgets,
+    // where this filter would see it, and run the action, once more.
+    bool taken = false;
+    Guarded([&] {
+      taken = true;
+      taken = window->Form() && window->Form()->IsShortCut(shortCut);
+    });
+    return taken;
   }
 };
 
@@ -208,6 +213,8 @@ TModalResult TForm::ShowModal() {
   modalLoop_ = &loop;
   const std::shared_ptr<bool> alive = alive_;
   Show();
+  // The dialog takes the keyboard, so its shortcuts work at once.
+  if (*alive && Showing()) w->activateWindow();
   // Unless a show handler already closed the form, wait until it closes. The loop also ends
   // when the application quits.
   if (*alive && modalLoop_) loop.exec(QEventLoop::DialogExec);

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "platform/widgets/Application.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/Form.h"
 
@@ -127,6 +128,19 @@ TEST_F(Actions, EachShortcutRunsItsActionOncePerPress) {
 TEST_F(Actions, AKeyPressedInAChildControlReachesTheFormsActions) {
   EXPECT_TRUE(Press(form_.sbSalvar->Widget(), Qt::Key_S, Qt::ControlModifier));
   EXPECT_EQ(form_.salvar, 1);
+}
+
+TEST_F(Actions, AHandlerThatThrowsRunsOnceAndItsErrorIsShown) {
+  form_.actSalvar->OnExecute = [this](TObject*) {
+    ++form_.salvar;
+    throw std::runtime_error("disco cheio");
+  };
+  // Pressed in a child control, the key would travel on to the form if the failure let it go.
+  EXPECT_TRUE(Press(form_.sbSalvar->Widget(), Qt::Key_S, Qt::ControlModifier));
+  EXPECT_EQ(form_.salvar, 1);
+  ASSERT_NE(Application.ErrorBox(), nullptr);
+  EXPECT_EQ(Application.ErrorBox()->text(), "disco cheio");
+  delete Application.ErrorBox();
 }
 
 TEST_F(Actions, OnlyTheActiveFormRunsItsShortcuts) {

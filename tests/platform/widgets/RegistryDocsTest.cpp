@@ -26,7 +26,7 @@ TEST(Registry, DocumentationTableMatchesTheRegistry) {
   ASSERT_NE(to, std::string::npos) << "docs/definitions.md lacks " << end;
   const std::string table = docs.substr(from + begin.size(), to - from - begin.size());
   EXPECT_EQ(table, DescribeClasses(StandardClasses()))
-      << "Replace the table in docs/definitions.md with the text above (tools/formtree --classes).";
+      << "Replace the table in docs/definitions.md with the text above (formview --classes).";
 }
 
 TEST(Registry, EveryCreatableClassCanBeMadeAndFreed) {

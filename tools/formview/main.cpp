@@ -1,0 +1,154 @@
+// formview: for people who build forms on the library.
+//   formview [--title T] TFClass out.png  renders a form of a registered class, as the program
+//                                         creates and shows it, to a PNG of its client area
+//   formview --list                       the registered form classes, one a line
+//   formview --tree TFClass               the merged definition of a form class
+//   formview --check FILE.form...         checks definitions that stand in for those of the
+//                                         classes their headers name; problems go to stderr as
+//                                         FILE:LINE:COLUMN: message
+//   formview --classes                    the table of classes and properties definitions may use
+// Exit status: 0 done, 1 what was asked failed (unknown class, broken definition, unwritable
+// file), 2 a wrong command line. Always runs on Qt's offscreen platform: the build runs it, and
+// images must not depend on the screen of whoever runs it.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/UMenu.h"
+#include "forms/StandardForms.h"
+#include "platform/definitions/Names.h"
+#include "platform/definitions/TreePrinter.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/Builder.h"
+#include "tools/formview/CheckDefinitions.h"
+#include "tools/formview/RenderForm.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: formview [--title TITLE] TFClass OUT.png   render a form class to a PNG\n"
+    "       formview --list                           list the registered form classes\n"
+    "       formview --tree TFClass                   print a class's merged definition\n"
+    "       formview --check FILE.form...             check definitions in place of the "
+    "shipped ones\n"
+    "       formview --classes                        print the table of classes and "
+    "properties\n";
+
+int Usage(const std::string& problem) {
+  std::cerr << "formview: " << problem << '\n' << kUsage;
+  return 2;
+}
+
+std::vector<const FormClass*> RegisteredFormClasses() {
+  std::vector<const FormClass*> all = StandardFormClasses();
+  for (const FormClass* c : ProgramFormClasses()) all.push_back(c);
+  return all;
+}
+
+const FormClass* FindFormClass(const std::string& name) {
+  std::vector<std::string> names;
+  for (const FormClass* c : RegisteredFormClasses()) {
+    if (def::EqualsIgnoreCase(c->className, name)) return c;
+    names.push_back(c->className);
+  }
+  std::cerr << "formview: no registered form class is named " << name
+            << def::DidYouMean(name, names) << "; formview --list shows them\n";
+  return nullptr;
+}
+
+// Qt needs a runtime directory; a build or a CI job has no desktop session to provide one. The
+// one made here is removed when the tool ends.
+class RuntimeDirectory {
+ public:
+  RuntimeDirectory() {
+    if (std::getenv("XDG_RUNTIME_DIR")) return;
+    std::string pattern = (std::filesystem::temp_directory_path() / "formview-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return;
+    made_ = pattern;
+    setenv("XDG_RUNTIME_DIR", made_.c_str(), 1);
+  }
+  ~RuntimeDirectory() {
+    std::error_code ignored;
+    if (!made_.empty()) std::filesystem::remove_all(made_, ignored);
+  }
+  RuntimeDirectory(const RuntimeDirectory&) = delete;
+  RuntimeDirectory& operator=(const RuntimeDirectory&) = delete;
+
+ private:
+  std::string made_;
+};
+
+// Forms are real widgets, built and painted without a screen; the scale factor stays 1 so an
+// image has the form's designed size in pixels.
+void UseOffscreenPlatform() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  for (const char* scaling :
+       {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI"})
+    unsetenv(scaling);
+}
+
+int Tree(const FormClass& cls) {
+  try {
+    std::cout << def::PrintTree(MergedDefinition(cls));
+    return 0;
+  } catch (const FormLoadError& e) {
+    std::cerr << e.what() << '\n';
+    return 1;
+  }
+}
+
+int Run(const std::vector<std::string>& args) {
+  const std::string first = args.empty() ? "" : args[0];
+  if (first == "--help" || first == "-h") {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (first == "--classes" && args.size() == 1) {
+    std::cout << DescribeClasses(StandardClasses());
+    return 0;
+  }
+  if (first == "--list" && args.size() == 1) {
+    for (const FormClass* c : RegisteredFormClasses()) std::cout << c->className << '\n';
+    return 0;
+  }
+  if (first == "--tree") {
+    if (args.size() != 2) return Usage("--tree takes one form class");
+    const FormClass* cls = FindFormClass(args[1]);
+    return cls ? Tree(*cls) : 1;
+  }
+  if (first == "--check") {
+    if (args.size() < 2) return Usage("--check takes one or more definition files");
+    const std::vector<std::string> paths(args.begin() + 1, args.end());
+    return CheckDefinitions(paths, RegisteredFormClasses(), std::cerr) == 0 ? 0 : 1;
+  }
+  // Rendering: [--title TITLE] TFClass OUT.png
+  std::size_t at = 0;
+  if (first == "--title") {
+    if (args.size() < 2) return Usage("--title takes a title");
+    Application.SetTitle(args[1]);
+    at = 2;
+  }
+  if (args.size() - at != 2 || args[at].starts_with("-"))
+    return Usage(args.empty() ? "nothing to do" : "unexpected arguments");
+  const FormClass* cls = FindFormClass(args[at]);
+  return cls ? RenderForm(*cls, args[at + 1], std::cerr) : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  UseOffscreenPlatform();
+  const RuntimeDirectory runtimeDirectory;
+  // Rendered as the program shows them: the title is the one the program takes from its own
+  // file name, unless --title gives another.
+  Application.SetTitle(TitleFromProgramPath(PADRAO_PROGRAM_FILE_NAME));
+  Application.Initialize();
+  const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
+  Application.Shutdown();
+  return status;
+}
