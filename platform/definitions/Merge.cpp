@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/definitions/Names.h"
+#include "platform/definitions/Reader.h"
 
 namespace def {
 
@@ -28,6 +29,15 @@ class Merger {
     MergeResult result;
     if (chain_.empty()) {
       Error({}, "the chain of definitions is empty: there is nothing to merge");
+      result.errors = std::move(errors_);
+      return result;
+    }
+    if (chain_.size() > kMaxChainLength) {
+      const Node* beyond = chain_[kMaxChainLength].tree;
+      Error(beyond ? beyond->pos : SourcePos{},
+            "the chain of form classes is " + std::to_string(chain_.size()) +
+                " long; a form class may have at most " + std::to_string(kMaxChainLength - 1) +
+                " ancestors");
       result.errors = std::move(errors_);
       return result;
     }
@@ -66,7 +76,13 @@ class Merger {
     std::size_t link;
   };
 
+  // False once the errors are at their limit: callers then skip composing a message, whose
+  // suggestion weighs every component of the chain.
+  bool Reporting() const { return errors_.size() <= kMaxErrors; }
+
   void Error(SourcePos pos, std::string message) {
+    if (!Reporting()) return;
+    if (errors_.size() == kMaxErrors) message = "too many errors; later ones are not listed";
     errors_.push_back({std::move(pos), std::move(message)});
   }
 
@@ -173,8 +189,17 @@ class Merger {
     target.children = std::move(ordered);
   }
 
-  // A new `object`: its name must be new to the whole chain, case ignored.
+  // A new `object`: its name must be new to the whole chain, case ignored, and the form must
+  // have room for it.
   bool Register(const Node& child, const std::string& parent) {
+    if (components_.size() == kMaxComponents) {
+      if (!full_) {
+        full_ = true;
+        Error(child.pos, "too many components: a form may hold at most " +
+                             std::to_string(kMaxComponents) + ", its ancestors' included");
+      }
+      return false;
+    }
     const std::string key = LowerAscii(child.name);
     const auto it = components_.find(key);
     if (it != components_.end()) {
@@ -200,6 +225,7 @@ class Merger {
     const auto known = components_.find(key);
     const auto found = index.find(key);
     if (known == components_.end()) {
+      if (!Reporting()) return std::nullopt;
       Error(at, "inherited " + child.name + ": no ancestor of " + Link().className +
                     " created a component named " + child.name + DidYouMean(child.name, names_));
       return std::nullopt;
@@ -239,6 +265,7 @@ class Merger {
   std::vector<std::string> names_;                         // first spellings, in order, for hints
   std::unordered_map<std::string, SourcePos> listed_;      // `inherited` names in this link
   std::vector<Diagnostic> errors_;
+  bool full_ = false;  // kMaxComponents reached and reported
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // anything is built. The rules are in docs/definitions-syntax.md ("Visual inheritance").
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,15 +18,20 @@ struct ChainLink {
   std::string className;
 };
 
+// What the merge accepts; beyond either it reports an error at the definition that goes past.
+inline constexpr std::size_t kMaxChainLength = 32;    // form classes in one chain
+inline constexpr std::size_t kMaxComponents = 10000;  // components of one merged form
+
 struct MergeResult {
   Node tree;  // meaningful only when ok(); every node in it is an `object` (inherited == false)
   std::vector<Diagnostic> errors;  // in chain order, then in the order of each definition
   bool ok() const { return errors.empty(); }
 };
 
-// Folds the chain, ancestors first: chain[0] begins with `object`, every later definition with
-// `inherited`. The merged root takes the last link's formName and className; each property keeps
-// the SourcePos of the definition that set it last, each node the one of its `object` header.
+// Folds the chain, ancestors first. Errors stop at kMaxErrors, with one more line saying so:
+// chain[0] begins with `object`, every later definition with `inherited`. The merged root takes the
+// last link's formName and className; each property keeps the SourcePos of the definition that set
+// it last, each node the one of its `object` header.
 MergeResult MergeChain(const std::vector<ChainLink>& chain);
 
 }  // namespace def

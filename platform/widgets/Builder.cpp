@@ -1,5 +1,6 @@
 #include "platform/widgets/Builder.h"
 
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -52,6 +53,7 @@ class Builder {
     const ClassInfo* formInfo = registry_.Find(TForm::kClassName);
     form_.BeginLoading();
     created_.push_back(&form_);
+    positions_[&form_] = root.pos;
     ApplyProperties(form_, *formInfo, root.properties, root.className);
     for (const def::Node& child : root.children) Create(child, &form_, *formInfo, root.name);
     CheckUnboundFields(root);
@@ -59,15 +61,53 @@ class Builder {
     for (const Reference& r : references_) Resolve(r);
     if (!errors_.empty()) throw FormLoadError(std::move(errors_));
     Scale();
+    // Scaling and, below, automatic sizes can carry a control past what each property allows.
+    CheckGeometry("after scaling to the measured text height");
     // Children report Loaded before their parents, and the form last, as construction ends.
     for (auto it = created_.rbegin(); it != created_.rend(); ++it) (*it)->Loaded();
     AlignAll(form_);
+    CheckGeometry("once laid out");
     return ShadowedShortCuts();
   }
 
  private:
+  // Past kMaxErrors the rest would mostly follow from the first ones; one more line says so.
   void Error(const def::SourcePos& pos, std::string message) {
+    if (errors_.size() > def::kMaxErrors) return;
+    if (errors_.size() == def::kMaxErrors) {
+      errors_.push_back({pos, "too many errors; later ones are not listed"});
+      return;
+    }
     errors_.push_back({pos, std::move(message)});
+  }
+
+  // Every control within the bounds its properties accept, and every font within reach.
+  void CheckGeometry(const std::string& when) {
+    for (std::size_t i = 0; i < created_.size(); ++i) {
+      const auto* control = dynamic_cast<const TControl*>(created_[i]);
+      if (!control) continue;
+      const std::string name = control->Name().empty() ? cls_.formName : control->Name();
+      if (control->Width() > kMaxControlExtent || control->Height() > kMaxControlExtent) {
+        Error(positions_[created_[i]], name + " is " + std::to_string(control->Width()) + " x " +
+                                           std::to_string(control->Height()) + " pixels " + when +
+                                           "; a control may be at most " +
+                                           std::to_string(kMaxControlExtent) + " pixels a side");
+      } else if (!kCoordinateRange.Contains(control->Left()) ||
+                 !kCoordinateRange.Contains(control->Top())) {
+        Error(positions_[created_[i]], name + " stands at " + std::to_string(control->Left()) +
+                                           ", " + std::to_string(control->Top()) + " " + when +
+                                           "; a control stands between " +
+                                           std::to_string(kCoordinateRange.minimum) + " and " +
+                                           std::to_string(kCoordinateRange.maximum));
+      }
+      const int fontHeight = control->Font().Height();
+      if (fontHeight > kMaxFontPixels || fontHeight < -kMaxFontPixels) {
+        Error(positions_[created_[i]],
+              name + " has a font " + std::to_string(std::abs(fontHeight)) + " pixels high " +
+                  when + "; a font may be at most " + std::to_string(kMaxFontPixels));
+      }
+    }
+    if (!errors_.empty()) throw FormLoadError(std::move(errors_));
   }
 
   void Create(const def::Node& node, TComponent* parent, const ClassInfo& parentInfo,
@@ -160,8 +200,12 @@ class Builder {
         prop.setText(target, v.text);
         return;
       case PropertyType::Enum:
-        if (v.kind == Kind::Integer && prop.enumType->acceptsIntegers)
+        if (v.kind == Kind::Integer && prop.enumType->acceptsIntegers) {
+          if (v.integer < prop.minimum || v.integer > prop.maximum)
+            return mismatch("a " + prop.enumType->name + " or a number from " +
+                            std::to_string(prop.minimum) + " to " + std::to_string(prop.maximum));
           return prop.setNumber(target, v.integer);
+        }
         if (v.kind != Kind::Identifier)
           return mismatch(prop.enumType->acceptsIntegers
                               ? "a " + prop.enumType->name + " or a number"
@@ -224,6 +268,9 @@ class Builder {
   void Resolve(const Reference& r) {
     TComponent* component = form_.FindComponent(r.value->text);
     if (!component) {
+      // The suggestion weighs every component of the form; past the listed errors it is skipped,
+      // so thousands of broken references cost no more than the listed ones.
+      if (errors_.size() > def::kMaxErrors) return;
       std::vector<std::string> names;
       for (TComponent* c : form_.Components()) names.push_back(c->Name());
       Error(r.value->pos, "unknown component " + r.value->text + " for " + r.where +
@@ -288,6 +335,12 @@ FormLoadError::FormLoadError(std::vector<def::Diagnostic> diagnostics)
 def::Node MergedDefinition(const FormClass& cls) {
   std::vector<def::Diagnostic> errors;
   const std::vector<const FormClass*> chain = cls.Chain();
+  // A chain too long to merge is refused before its definitions are read.
+  if (chain.size() > def::kMaxChainLength) {
+    throw FormLoadError({{{std::string(cls.definitionFile), 1, 1},
+                          "the chain of form classes of " + cls.className + " is longer than " +
+                              std::to_string(def::kMaxChainLength) + " classes"}});
+  }
   std::vector<def::Node> trees;
   trees.reserve(chain.size());
   for (const FormClass* c : chain) {

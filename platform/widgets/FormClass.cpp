@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/definitions/Merge.h"
+
 const FormClass::Handler* FormClass::FindHandler(const std::string& name) const {
   for (const FormClass* c = this; c; c = c->parent)
     for (const Handler& h : c->handlers)
@@ -25,7 +27,9 @@ std::vector<std::string> FormClass::HandlerNames() const {
 
 std::vector<const FormClass*> FormClass::Chain() const {
   std::vector<const FormClass*> chain;
-  for (const FormClass* c = this; c; c = c->parent) chain.push_back(c);
+  // One class more than a chain may hold is enough to refuse it, even a chain made in a loop.
+  for (const FormClass* c = this; c && chain.size() <= def::kMaxChainLength; c = c->parent)
+    chain.push_back(c);
   std::reverse(chain.begin(), chain.end());
   return chain;
 }

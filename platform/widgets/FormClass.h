@@ -37,7 +37,8 @@ struct FormClass {
   const Handler* FindHandler(const std::string& name) const;
   const Field* FindField(const std::string& name) const;
   std::vector<std::string> HandlerNames() const;
-  // This class and its ancestors, the oldest first.
+  // This class and its ancestors, the oldest first; cut short after def::kMaxChainLength + 1
+  // classes, which the builder refuses.
   std::vector<const FormClass*> Chain() const;
 };
 

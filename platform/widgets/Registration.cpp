@@ -100,6 +100,12 @@ const EnumType kStatusPanelStyle{"TStatusPanelStyle",
 const EnumType kStatusPanelBevel{
     "TStatusPanelBevel", {{"pbNone", pbNone}, {"pbLowered", pbLowered}, {"pbRaised", pbRaised}}};
 
+// Font heights are pixels (negative: the character height, positive: the cell); sizes are
+// points, 768 of them being 1024 pixels at 96 pixels per inch. The builder checks the pixel
+// height every font ends with, whatever resolution the form records.
+constexpr NumberRange kFontHeightRange{-kMaxFontPixels, kMaxFontPixels};
+constexpr NumberRange kFontSizeRange{-kMaxFontPixels * 72 / 96, kMaxFontPixels * 72 / 96};
+
 // Colour, font and caption: the properties of every control that shows text.
 template <class T>
 void TextProperties(ClassBuilder<T>& b) {
@@ -107,10 +113,13 @@ void TextProperties(ClassBuilder<T>& b) {
       .Boolean("ParentColor", [](T& c, bool v) { c.SetParentColor(v); })
       .String("Font.Name", [](T& c, const std::string& v) { c.Font().SetName(v); })
       .Integer("Font.Height", [](T& c, int v) { c.Font().SetHeight(v); })
+      .Within(kFontHeightRange)
       .Integer("Font.Size", [](T& c, int v) { c.Font().SetSize(v); })
+      .Within(kFontSizeRange)
       .Set("Font.Style", kFontStyle, [](T& c, int v) { c.Font().SetStyle(v); })
       .Enum("Font.Color", kColor, [](T& c, int v) { c.Font().SetColor(TColor(v)); })
       .Enum("Font.Charset", kCharset, [](T& c, int v) { c.Font().SetCharset(v); })
+      .Within({0, 255})
       .Boolean("ParentFont", [](T& c, bool v) { c.SetParentFont(v); });
 }
 
@@ -125,9 +134,13 @@ ClassRegistry MakeStandardClasses() {
   ClassInfo& control = r.Add("TControl", nullptr);
   ClassBuilder<TControl>(control)
       .Integer("Left", [](TControl& c, int v) { c.SetLeft(v); })
+      .Within(kCoordinateRange)
       .Integer("Top", [](TControl& c, int v) { c.SetTop(v); })
+      .Within(kCoordinateRange)
       .Integer("Width", [](TControl& c, int v) { c.SetWidth(v); })
+      .Within(kExtentRange)
       .Integer("Height", [](TControl& c, int v) { c.SetHeight(v); })
+      .Within(kExtentRange)
       .Enum("Align", kAlign, [](TControl& c, int v) { c.SetAlign(TAlign(v)); })
       .Set("Anchors", kAnchorKind, [](TControl& c, int v) { c.SetAnchors(v); })
       .Boolean("Visible", [](TControl& c, bool v) { c.SetVisible(v); })
@@ -139,10 +152,14 @@ ClassRegistry MakeStandardClasses() {
   CaptionProperty(formB);
   TextProperties(formB);
   formB.Integer("ClientWidth", [](TForm& f, int v) { f.SetClientWidth(v); })
+      .Within(kExtentRange)
       .Integer("ClientHeight", [](TForm& f, int v) { f.SetClientHeight(v); })
+      .Within(kExtentRange)
       .Enum("Position", kPosition, [](TForm& f, int v) { f.SetPosition(TPosition(v)); })
       .Integer("PixelsPerInch", [](TForm& f, int v) { f.SetPixelsPerInch(v); })
+      .Within({1, 4800})
       .Integer("TextHeight", [](TForm& f, int v) { f.SetTextHeight(v); })
+      .Within({1, kMaxFontPixels})
       .Event("OnCreate", [](TForm& f, TNotifyEvent e) { f.OnCreate = std::move(e); })
       .Event("OnShow", [](TForm& f, TNotifyEvent e) { f.OnShow = std::move(e); });
 
@@ -151,9 +168,11 @@ ClassRegistry MakeStandardClasses() {
   CaptionProperty(panel);
   TextProperties(panel);
   panel.Integer("TabOrder", [](TPanel& c, int v) { c.SetTabOrder(v); })
+      .Within({-1, 32767})
       .Enum("BevelOuter", kBevelCut, [](TPanel& c, int v) { c.SetBevelOuter(TBevelCut(v)); })
       .Enum("BevelInner", kBevelCut, [](TPanel& c, int v) { c.SetBevelInner(TBevelCut(v)); })
-      .Integer("BevelWidth", [](TPanel& c, int v) { c.SetBevelWidth(v); });
+      .Integer("BevelWidth", [](TPanel& c, int v) { c.SetBevelWidth(v); })
+      .Within({0, kMaxControlExtent});
 
   ClassBuilder<TImage>(r.Add(TImage::kClassName, &control))
       .Creatable(true)
@@ -177,6 +196,7 @@ ClassRegistry MakeStandardClasses() {
   ClassInfo& statusPanel = r.Add(TStatusPanel::kClassName, nullptr);
   ClassBuilder<TStatusPanel>(statusPanel)
       .Integer("Width", [](TStatusPanel& p, int v) { p.SetWidth(v); })
+      .Within(kExtentRange)
       .String("Text", [](TStatusPanel& p, const std::string& v) { p.SetText(v); })
       .Enum("Style", kStatusPanelStyle,
             [](TStatusPanel& p, int v) { p.SetStyle(TStatusPanelStyle(v)); })

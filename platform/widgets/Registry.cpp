@@ -78,6 +78,16 @@ std::vector<std::string> ClassRegistry::Names() const {
   return names;
 }
 
+namespace {
+
+// "0 to 8192" for a range narrower than a 32-bit number's, "" otherwise.
+std::string RangeText(const PropertyInfo& p, const std::string& before) {
+  if (p.minimum == INT32_MIN && p.maximum == INT32_MAX) return "";
+  return before + std::to_string(p.minimum) + " to " + std::to_string(p.maximum);
+}
+
+}  // namespace
+
 std::string DescribeClasses(const ClassRegistry& registry) {
   std::string text = "| class | property | type | values |\n|---|---|---|---|\n";
   for (const ClassInfo* info : registry.All()) {
@@ -89,16 +99,15 @@ std::string DescribeClasses(const ClassRegistry& registry) {
       std::string values;
       if (p.enumType) {
         for (const auto& v : p.enumType->values) values += (values.empty() ? "" : ", ") + v.first;
-        if (p.enumType->acceptsIntegers) values += ", or a number";
+        if (p.enumType->acceptsIntegers) values += ", or a number" + RangeText(p, " ");
+      } else if (p.type == PropertyType::Integer) {
+        values = RangeText(p, "");
       } else if (p.type == PropertyType::Boolean) {
         values = "True, False";
       } else if (p.type == PropertyType::Event) {
         values = "a handler of the form class";
       } else if (p.type == PropertyType::Component) {
         values = "the name of a " + p.componentClass + " of the form";
-      } else if (p.type == PropertyType::Integer &&
-                 (p.minimum != INT32_MIN || p.maximum != INT32_MAX)) {
-        values = std::to_string(p.minimum) + " to " + std::to_string(p.maximum);
       }
       text += "| " + info->name + " | " + p.name + " | " + p.TypeName() + " | " + values + " |\n";
     }

@@ -25,6 +25,22 @@ struct EnumType {
 
 enum class PropertyType { Integer, Boolean, String, Enum, Set, Collection, Event, Component };
 
+// The numbers a property accepts; the builder refuses any other at its place in the definition.
+struct NumberRange {
+  std::int64_t minimum = INT32_MIN;
+  std::int64_t maximum = INT32_MAX;
+  bool Contains(std::int64_t v) const { return v >= minimum && v <= maximum; }
+};
+
+// What a definition may ask of a control, so that no definition makes a window, widget or image
+// that asks for absurd memory: a side of 8192 pixels gives at most 64 Mi pixels (256 MiB) for a
+// window's backing store or an image's bitmap.
+inline constexpr int kMaxControlExtent = 8192;
+inline constexpr NumberRange kExtentRange{0, kMaxControlExtent};
+inline constexpr NumberRange kCoordinateRange{-32768, 32767};
+// Text taller than this many pixels is no text a form shows; glyphs that size cost megabytes.
+inline constexpr int kMaxFontPixels = 1024;
+
 struct ClassInfo;
 
 struct PropertyInfo {
@@ -33,7 +49,8 @@ struct PropertyInfo {
   const EnumType* enumType = nullptr;    // Enum and Set: the identifiers allowed
   const ClassInfo* itemClass = nullptr;  // Collection: the properties of one item
   std::string componentClass;            // Component: the class the named component must be
-  // Integer: the values accepted; others are refused with the property's position.
+  // Integer, and Enum types that take plain numbers: the values accepted; others are refused
+  // with the property's position.
   std::int64_t minimum = INT32_MIN, maximum = INT32_MAX;
 
   // The setter for the property's type; the builder calls the one that fits.
@@ -135,6 +152,12 @@ class ClassBuilder {
     p.type = PropertyType::Event;
     p.setEvent = [set](TObject& o, TNotifyEvent e) { set(static_cast<T&>(o), std::move(e)); };
     info_.properties.push_back(std::move(p));
+    return *this;
+  }
+  // Limits the numbers the property added last accepts.
+  ClassBuilder& Within(NumberRange range) {
+    info_.properties.back().minimum = range.minimum;
+    info_.properties.back().maximum = range.maximum;
     return *this;
   }
   // A property naming another component of the form, which may be declared later in the

@@ -111,22 +111,23 @@ TEST(StandardForm, AWiderDerivedFormStretchesTheInheritedHeader) {
 }
 
 TEST(StandardForm, AFailingHeaderPainterLeavesTheDesignTitleAndCreationGoesOn) {
-  // A header image too large for any bitmap makes the painter fail.
+  // Definitions cannot ask for an image too large for any bitmap, but a program can resize one
+  // before the form is created; the painter then fails.
   const FormClass cls =
       TestFormClass<TFPadrao>("TFTeste", "FTeste.form", R"(inherited FTeste: TFTeste
   inherited pnlCabecalho: TPanel
-    Height = 100000
     Align = alNone
     inherited imgCabecalho: TImage
       Align = alNone
-      Width = 100000
-      Height = 100000
     end
   end
 end
 )");
   Application.Initialize();
-  auto form = CreateForm<TFPadrao>(cls);
+  std::unique_ptr<TFPadrao> form(static_cast<TFPadrao*>(cls.create(nullptr)));
+  form->Load(cls);
+  form->imgCabecalho->SetBounds(0, 0, 100000, 100000);
+  form->DoCreate();
   EXPECT_EQ(form->lblCabecalho->Caption(), "Teste");
   QMessageBox* box = Application.ErrorBox();
   ASSERT_NE(box, nullptr);

@@ -445,5 +445,46 @@ TEST(MergeErrorTest, AnEmptyChainOrAMissingTree) {
   EXPECT_EQ(MergeErrors(chain), "no definition was given for the form class TFMenu\n");
 }
 
+// A chain one class longer than allowed is refused whole, at the first definition past the
+// limit; components are counted over the whole chain.
+TEST(MergeLimitTest, ChainLengthAndComponents) {
+  Chain longChain;
+  longChain.Add("F0", "object F0: TF0\nend\n");
+  for (std::size_t i = 1; i <= kMaxChainLength; ++i) {
+    const std::string form = "F" + std::to_string(i);
+    longChain.Add(form, "inherited " + form + ": T" + form + "\nend\n");
+  }
+  EXPECT_EQ(MergeErrors(longChain),
+            "F32.form:1:1: the chain of form classes is 33 long; a form class may have at most 31 "
+            "ancestors\n");
+  longChain.links().pop_back();
+  EXPECT_TRUE(longChain.Merge().ok());
+
+  // Two definitions of 6000 components each: the second runs past the limit once.
+  auto components = [](const std::string& header, int first) {
+    std::string text = header + "\n";
+    for (int i = first; i < first + 6000; ++i)
+      text += "  object c" + std::to_string(i) + ": TPanel\n  end\n";
+    return text + "end\n";
+  };
+  Chain wide;
+  wide.Add("FA", components("object FA: TFA", 0)).Add("FB", components("inherited FB: TFB", 6000));
+  EXPECT_EQ(MergeErrors(wide),
+            "FB.form:8002:3: too many components: a form may hold at most 10000, its ancestors' "
+            "included\n");
+}
+
+// Past kMaxErrors the merge lists no more, and says so once.
+TEST(MergeLimitTest, ErrorsStopAtTheLimit) {
+  std::string text = "inherited FB: TFB\n";
+  for (int i = 0; i < 30; ++i) text += "  inherited x" + std::to_string(i) + ": TPanel\n  end\n";
+  Chain chain;
+  chain.Add("FA", "object FA: TFA\nend\n").Add("FB", text + "end\n");
+  const MergeResult merged = chain.Merge();
+  ASSERT_EQ(merged.errors.size(), kMaxErrors + 1);
+  EXPECT_EQ(merged.errors.back().ToString(),
+            "FB.form:42:13: too many errors; later ones are not listed");
+}
+
 }  // namespace
 }  // namespace def

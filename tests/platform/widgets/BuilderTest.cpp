@@ -173,6 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "(did you mean akRight?)"},
         BadCase{"WrongValueType", "Width = 300\n    Height = 41", "Width = 'wide'\n    Height = 41",
                 "FTeste.form:13:13: TPanel.Width expects a number, found the string 'wide'"},
+        BadCase{"UnknownEvent", "OnShow = FormShow", "OnShwo = FormShow",
+                "FTeste.form:9:3: unknown property TFTeste.OnShwo (did you mean OnShow?)"},
         BadCase{"UnknownHandler", "OnShow = FormShow", "OnShow = FormShwo",
                 "FTeste.form:9:12: unknown handler FormShwo for TFTeste.OnShow: TFTeste has no "
                 "published method of that name (did you mean FormShow?)"},
