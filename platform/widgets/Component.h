@@ -2,6 +2,7 @@
 // every component their definitions create.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -10,9 +11,20 @@
 
 class TObject {
  public:
-  virtual ~TObject() = default;
+  TObject() { ++liveCount_; }
+  TObject(const TObject&) { ++liveCount_; }
+  TObject& operator=(const TObject&) = default;
+  virtual ~TObject() { --liveCount_; }
+
+  // Objects alive right now, of every class: tests and the fuzzer compare it before and after a
+  // load that failed, which must leave nothing behind. The layer runs on the GUI thread only.
+  static std::int64_t LiveCount() { return liveCount_; }
+
   // The registered class name ("TPanel"), for messages and the builder's checks.
   virtual std::string ClassName() const { return "TObject"; }
+
+ private:
+  inline static std::int64_t liveCount_ = 0;
 };
 
 // Handlers bound to events receive the object that raised the event.
