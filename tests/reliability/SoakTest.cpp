@@ -12,6 +12,18 @@ namespace {
 
 using namespace reliability;
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
 class Soak : public testing::TestWithParam<const FormClass*> {};
 
 TEST_P(Soak, AThousandCyclesLeaveNoWidgetOrObjectBehind) {
@@ -19,10 +31,13 @@ TEST_P(Soak, AThousandCyclesLeaveNoWidgetOrObjectBehind) {
   const LiveCounts before = Live();
   for (int i = 0; i < 1000; ++i) {
     const std::unique_ptr<TForm> form = MakeFormOf(cls);
+    PaintCounter counter;
+    form->Widget()->installEventFilter(&counter);
     form->Show();
     // Lets the window be exposed and painted, as a shown window is.
     QApplication::processEvents();
     ASSERT_TRUE(form->Showing()) << "cycle " << i;
+    ASSERT_GT(counter.paints, 0) << "cycle " << i;
     form->Close();
     ASSERT_FALSE(form->Showing()) << "cycle " << i;
   }

@@ -107,13 +107,18 @@ struct FailureCase {
   std::string message;
 };
 
-class ThrowingHandler : public testing::TestWithParam<FailureCase> {
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+class ThrowingHandlerTest : public testing::Test {
  protected:
   void TearDown() override {
     failure = {};
     delete Application.ErrorBox();
   }
 };
+
+class ThrowingHandler : public ThrowingHandlerTest,
+                        public testing::WithParamInterface<FailureCase> {};
 
 TEST_P(ThrowingHandler, ReachesTheDefaultHandlerItsMessageIsShownAndTheProgramGoesOn) {
   const FailureCase& c = GetParam();
@@ -149,6 +154,40 @@ TEST_P(ThrowingHandler, ReachesTheDefaultHandlerItsMessageIsShownAndTheProgramGo
   form.quadro->Repaint();
   EXPECT_GT(form.quadro->paints, paints);
   EXPECT_EQ(Application.ErrorBox(), nullptr);
+}
+
+// A handler of a modal dialog that throws: the message box must take input above the dialog,
+// which blocks every other window, and the dialog goes on once the message is read.
+TEST_F(ThrowingHandlerTest, InAModalDialogTheMessageTakesInputAndTheDialogGoesOn) {
+  const auto made = MakeFormOf(TFFalha::Class());
+  auto& dialog = static_cast<TFFalha&>(*made);
+  failure = {Where::action, [] { throw std::runtime_error("falha no dialogo"); }};
+  std::string message;
+  bool dialogActiveAgain = false;
+  QTimer::singleShot(0, [&] {
+    if (!dialog.Widget()->isActiveWindow()) ShowActive(dialog);
+    PressKey(Qt::Key_F2);
+    QMessageBox* box = Application.ErrorBox();
+    ASSERT_NE(box, nullptr);
+    WaitUntil([&] { return box->isVisible(); });
+    message = box->text().toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), box) << "the message box is blocked by the dialog";
+    box->button(QMessageBox::Ok)->click();
+    failure = {};
+    // The window system gives the keyboard back to the dialog.
+    ShowActive(dialog);
+    dialogActiveAgain = dialog.Widget()->isActiveWindow();
+    PressKey(Qt::Key_Escape);
+  });
+  QTimer stall;  // ends the test should the dialog stay open
+  stall.setSingleShot(true);
+  stall.callOnTimeout([&] { dialog.Close(); });
+  stall.start(10000);
+  EXPECT_EQ(dialog.ShowModal(), mrCancel);
+  EXPECT_TRUE(stall.isActive()) << "closed only by the test's time limit";
+  EXPECT_EQ(message, "falha no dialogo");
+  EXPECT_TRUE(dialogActiveAgain);
+  EXPECT_EQ(dialog.oks, 1);
 }
 
 void Throw(const char* message) { throw std::runtime_error(message); }
