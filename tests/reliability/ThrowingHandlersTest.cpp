@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QTimer>
@@ -141,6 +142,13 @@ TEST_P(ThrowingHandler, ReachesTheDefaultHandlerItsMessageIsShownAndTheProgramGo
   EXPECT_TRUE(box->isVisible());
   EXPECT_EQ(box->text().toStdString(), c.message);
   EXPECT_EQ(box->windowTitle().toStdString(), Application.Title());
+  // Shown as written: what looks like markup is text too, all of it on the screen.
+  const QString text = QString::fromStdString(c.message);
+  const QLabel* shown = nullptr;
+  for (const QLabel* label : box->findChildren<QLabel*>())
+    if (label->text() == text) shown = label;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_GE(shown->sizeHint().width(), shown->fontMetrics().horizontalAdvance(text));
 
   // The user reads the message and closes the box; the form works as before.
   box->button(QMessageBox::Ok)->click();
@@ -208,6 +216,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](TFFalha& f) { Click(*f.sbOk); }, "falha no clique"},
                     FailureCase{"Paint", Where::paint, [] { Throw("falha ao pintar"); },
                                 [](TFFalha& f) { f.quadro->Repaint(); }, "falha ao pintar"},
+                    FailureCase{"MessageThatLooksLikeMarkup", Where::action,
+                                [] { Throw("<b>campo</b> <i>Nome</i> vazio"); },
+                                [](TFFalha&) { PressKey(Qt::Key_F2); },
+                                "<b>campo</b> <i>Nome</i> vazio"},
                     FailureCase{"NotAStandardException", Where::action, [] { throw 42; },
                                 [](TFFalha&) { PressKey(Qt::Key_F2); }, "unknown error"}),
     [](const auto& info) { return std::string(info.param.name); });
