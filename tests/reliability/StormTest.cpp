@@ -120,6 +120,38 @@ TEST(KeyStorm, TenThousandF2AndTenThousandEscPressesEachRunTheirHandlerOnce) {
   EXPECT_EQ(Application.ErrorBox(), nullptr);
 }
 
+// The dialog shown modally over the main window a thousand times, closed by F2 and Esc in turn.
+TEST(ModalStorm, AThousandModalRunsOfOneDialogEachReturnTheirResultAndLeaveNothingBehind) {
+  const auto main = MakeFormOf(TFMenu::Class());
+  ShowActive(*main);
+  const auto form = MakeFormOf(TFPadraoOkCancel::Class());
+  const LiveCounts before = Live();
+  int oks = 0, cancels = 0, inactive = 0;
+  for (int i = 0; i < 1000; ++i) {
+    const TModalResult expected = i % 2 == 0 ? mrOk : mrCancel;
+    QTimer::singleShot(0, [&] {
+      if (!WaitUntil([&] { return form->Widget()->isActiveWindow(); })) ++inactive;
+      PressKey(expected == mrOk ? Qt::Key_F2 : Qt::Key_Escape);
+    });
+    QTimer stall;  // ends the run should the key not arrive
+    stall.setSingleShot(true);
+    stall.callOnTimeout([&] { form->Close(); });
+    stall.start(5000);
+    const TModalResult result = form->ShowModal();
+    ASSERT_TRUE(stall.isActive()) << "run " << i << " closed only by the time limit";
+    ASSERT_EQ(result, expected) << "run " << i;
+    ASSERT_FALSE(form->Showing()) << "run " << i;
+    ++(result == mrOk ? oks : cancels);
+    // The window system gives the keyboard back to the window under the dialog.
+    ShowActive(*main);
+  }
+  EXPECT_EQ(inactive, 0);
+  EXPECT_EQ(oks, 500);
+  EXPECT_EQ(cancels, 500);
+  EXPECT_EQ(Application.ErrorBox(), nullptr);
+  EXPECT_EQ(Live(), before);
+}
+
 TEST(ShowStorm, AThousandShowsAndHidesOfTheMenuFormRunOnShowOnceEach) {
   const LiveCounts before = Live();
   {
