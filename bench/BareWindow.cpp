@@ -1,13 +1,49 @@
-// The floor for start-up: a bare Qt window of the main window's size showing one line of text
-// (so Qt's font set-up counts on both sides), and nothing else.
+// The Qt floor for start-up: the main window built with plain Qt Widgets and nothing else, the
+// same size, the same header gradient, a bold title and a status bar with one text.
 #include <QApplication>
+#include <QFont>
+#include <QFrame>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
+#include <QStatusBar>
+#include <QWidget>
+
+#include "bench/HeaderGradient.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QLabel window("Bare");
-  window.setWindowTitle("Bare");
-  window.resize(442, 298);
+
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("FMenu"));
+  window.resize(header::kWindowWidth, header::kWindowHeight);
+
+  QImage gradient(header::kWidth, header::kHeight, QImage::Format_RGB32);
+  const auto rows = header::RowColours();
+  for (int y = 0; y < header::kHeight; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(gradient.scanLine(y));
+    std::fill_n(line, header::kWidth, 0xFF000000u | rows[std::size_t(y)]);
+  }
+  QLabel image(&window);
+  image.setGeometry(0, 0, header::kWidth, header::kHeight);
+  image.setPixmap(QPixmap::fromImage(gradient));
+
+  QFrame line(&window);
+  line.setGeometry(0, header::kHeight, header::kWidth, 2);
+  line.setFrameShape(QFrame::HLine);
+  line.setFrameShadow(QFrame::Sunken);
+
+  QLabel title(QStringLiteral("FMenu"), &window);
+  QFont bold = title.font();
+  bold.setPixelSize(16);
+  bold.setBold(true);
+  title.setFont(bold);
+  title.setGeometry(header::kTitleLeft, 3, header::kWidth - header::kTitleLeft, 32);
+
+  QStatusBar status(&window);
+  status.setGeometry(0, header::kWindowHeight - 26, header::kWindowWidth, 26);
+  status.showMessage(QStringLiteral("bare_window"));
+
   window.show();
   return app.exec();
 }

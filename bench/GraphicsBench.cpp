@@ -1,13 +1,12 @@
-// The canvas fill and the header gradient against the memory floor (a plain fill of the same
-// number of pixels) and against QPainter, measured side by side in one run. Prints the ratios
-// after the usual table.
+// The header gradient through the real canvas at three sizes against the memory floor (a plain
+// fill of the same pixels), and the canvas fill against QPainter, side by side in one run. Prints
+// the ratios after the usual table, one "name: value" line per figure.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,19 +22,38 @@ constexpr int kAltura = 39;
 constexpr TColor kBranco = 0x00FFFFFF;
 constexpr TColor kLaranja = 0x00479AED;
 
-// The memory floor: the C library's fill of the same number of bytes, which picks the widest
-// stores the processor has. White, so that a byte fill writes the same pixels.
-void BM_Floor(benchmark::State& state) {
-  std::vector<std::uint32_t> pixels(std::size_t(kLargura) * kAltura);
+// The bitmap sizes the gradient is drawn at: the header, a full-HD and an 8K window.
+#define PADRAO_SIZES ->Args({442, 39})->Args({1920, 1080})->Args({7680, 4320})
+
+// The memory floor: one std::fill_n of a buffer of 32-bit pixels with one colour, compiled with
+// the same flags as the canvas, so the ratio shows what the canvas adds to the stores themselves.
+void BM_Fill(benchmark::State& state) {
+  std::vector<std::uint32_t> pixels(std::size_t(state.range(0)) * std::size_t(state.range(1)));
   for (auto _ : state) {
-    std::memset(pixels.data(), 0xFF, pixels.size() * sizeof(std::uint32_t));
+    std::fill_n(pixels.data(), pixels.size(), 0xFFED9A47u);
     benchmark::DoNotOptimize(pixels.data());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * std::int64_t(pixels.size()));
 }
-BENCHMARK(BM_Floor);
+BENCHMARK(BM_Fill) PADRAO_SIZES;
 
+// The whole gradient through the real canvas: 256 bands, 256 FillRect calls.
+void BM_DesenharGradiente(benchmark::State& state) {
+  const int largura = int(state.range(0));
+  const int altura = int(state.range(1));
+  TBitmap bitmap(largura, altura);
+  TCanvas canvas(bitmap);
+  for (auto _ : state) {
+    DesenharGradiente(canvas, largura, altura, kBranco, kLaranja, dgCimaParaBaixo);
+    benchmark::DoNotOptimize(bitmap.Bits());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * std::int64_t(largura) * altura);
+}
+BENCHMARK(BM_DesenharGradiente) PADRAO_SIZES;
+
+// One FillRect of the whole header bitmap.
 void BM_FillRect(benchmark::State& state) {
   TBitmap bitmap(kLargura, kAltura);
   TCanvas canvas(bitmap);
@@ -49,7 +67,7 @@ void BM_FillRect(benchmark::State& state) {
 }
 BENCHMARK(BM_FillRect);
 
-// The painter stays open across iterations: Qt's best case, its set-up not counted.
+// The same through QPainter; the painter stays open across iterations: Qt's best case.
 void BM_QPainterFillRect(benchmark::State& state) {
   QImage image(kLargura, kAltura, QImage::Format_RGB32);
   QPainter painter(&image);
@@ -62,18 +80,6 @@ void BM_QPainterFillRect(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kLargura * kAltura);
 }
 BENCHMARK(BM_QPainterFillRect);
-
-void BM_DesenharGradiente(benchmark::State& state) {
-  TBitmap bitmap(kLargura, kAltura);
-  TCanvas canvas(bitmap);
-  for (auto _ : state) {
-    DesenharGradiente(canvas, kLargura, kAltura, kBranco, kLaranja, dgCimaParaBaixo);
-    benchmark::DoNotOptimize(bitmap.Bits());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kLargura * kAltura);
-}
-BENCHMARK(BM_DesenharGradiente);
 
 // The band geometry and colours alone, without a canvas.
 void BM_CalcularBandas(benchmark::State& state) {
@@ -90,7 +96,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
-      Times& times = times_[run.run_name.function_name];
+      // Keyed by the whole name with its arguments ("BM_Fill/442/39").
+      std::string name = run.run_name.function_name;
+      if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
+      Times& times = times_[name];
       if (run.run_type == Run::RT_Iteration)
         times.runs.push_back(run.GetAdjustedCPUTime());
       else if (run.aggregate_name == "median")
@@ -119,11 +128,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, Times> times_;
 };
 
-void PrintRatio(const RatioReporter& reporter, const char* label, const char* name, bool last) {
-  const double floor = reporter.Median("BM_Floor");
-  const double time = reporter.Median(name);
-  if (floor > 0 && time > 0)
-    std::printf("%s/floor = %.2fx%s", label, time / floor, last ? "" : ", ");
+double Ratio(const RatioReporter& reporter, const std::string& name, const std::string& floor) {
+  const double f = reporter.Median(floor);
+  const double t = reporter.Median(name);
+  return f > 0 && t > 0 ? t / f : 0;
 }
 
 }  // namespace
@@ -137,11 +145,17 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  std::printf("\nfloor = %.2f us; ", reporter.Median("BM_Floor") / 1e3);
-  PrintRatio(reporter, "FillRect", "BM_FillRect", false);
-  PrintRatio(reporter, "QPainter", "BM_QPainterFillRect", false);
-  PrintRatio(reporter, "DesenharGradiente", "BM_DesenharGradiente", false);
-  PrintRatio(reporter, "CalcularBandas", "BM_CalcularBandas", true);
-  std::printf("\n");
+  const std::string header = "/442/39";
+  std::printf(
+      "\nfill of 442 x 39 = %.2f us; FillRect %.2fx, QPainter %.2fx, CalcularBandas %.2fx\n",
+      reporter.Median("BM_Fill" + header) / 1e3, Ratio(reporter, "BM_FillRect", "BM_Fill" + header),
+      Ratio(reporter, "BM_QPainterFillRect", "BM_Fill" + header),
+      Ratio(reporter, "BM_CalcularBandas", "BM_Fill" + header));
+  for (const char* size : {"442x39", "1920x1080", "7680x4320"}) {
+    std::string args = std::string("/") + size;
+    args[args.find('x')] = '/';
+    std::printf("gradient_%s_vs_fill: %.2f\n", size,
+                Ratio(reporter, "BM_DesenharGradiente" + args, "BM_Fill" + args));
+  }
   return 0;
 }

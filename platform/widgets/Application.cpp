@@ -1,11 +1,18 @@
 #include "platform/widgets/Application.h"
 
+#include <fontconfig/fontconfig.h>
+#include <unistd.h>
+
 #include <QApplication>
-#include <QFile>
 #include <QIcon>
+#include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
 
 #include "platform/widgets/TextMetrics.h"
 
@@ -15,13 +22,50 @@ void HandleExceptionFromEvent(std::exception_ptr error) { Application.HandleExce
 
 TApplication::TApplication() : TComponent(nullptr) {}
 
+namespace {
+
+// True when this process can reach no session bus at all: none is named, none listens in the
+// runtime folder, and D-Bus's fallback helper, which would start one, is not installed.
+bool NoSessionBusPossible() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address && *address) return false;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+    if (access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) return false;
+  std::string path = "/usr/bin";
+  if (const char* searched = std::getenv("PATH")) path += std::string(":") + searched;
+  for (std::size_t start = 0; start <= path.size();) {
+    const std::size_t end = std::min(path.find(':', start), path.size());
+    const std::string dir = path.substr(start, end - start);
+    if (!dir.empty() && access((dir + "/dbus-launch").c_str(), X_OK) == 0) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
 TApplication::~TApplication() {
   // Widgets cannot outlive Qt: whatever the program left is freed while Qt still runs.
   if (qApp) Shutdown();
 }
 
 void TApplication::Initialize() {
+  std::thread fontSetUp;
   if (!qApp) {
+    // With no session bus to reach, Qt's screen-reader support would fork D-Bus's launch
+    // helper, which is not installed, on every start; marking the bus absent skips the attempt.
+    // Wherever a bus is named, listens or could be started, nothing changes. Set before the
+    // second thread starts, as the environment may not change while another thread reads it.
+    if (NoSessionBusPossible()) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    // Fontconfig's start-up (reading its configuration and font caches) is the largest single
+    // cost of start-up; it runs on a second core while Qt connects to the display. Nothing
+    // touches fontconfig before the bundled fonts are registered below.
+    fontSetUp = std::thread([] { FcInit(); });
+    // The library draws every form with its own fixed look and font, so the desktop's theme
+    // (on GNOME-family desktops Qt's GTK theme, which loads GTK itself) would cost time and
+    // memory to change nothing but dialogs' platform touches. Input methods, dead keys and
+    // accessibility do not depend on it.
+    QGuiApplication::setDesktopSettingsAware(false);
     // Qt keeps references to these for the application's lifetime. Only the program's name is
     // passed: the program reads no command line, Qt's own options included.
     static int argc = 1;
@@ -32,8 +76,11 @@ void TApplication::Initialize() {
   // window does not end it on its own (an error box may be the last).
   QApplication::setQuitOnLastWindowClosed(false);
   // The program's icon, where it carries one, marks every window and its taskbar entry.
-  if (QFile::exists(QStringLiteral(":/MAINICON")))
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+  // Read as the PNG it is: from a bare resource name QIcon would start Qt's MIME database to
+  // guess the file's type, milliseconds of start-up.
+  if (const QImage icon(QStringLiteral(":/MAINICON"), "PNG"); !icon.isNull())
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+  if (fontSetUp.joinable()) fontSetUp.join();
   RegisterBundledFonts();
 }
 

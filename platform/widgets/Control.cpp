@@ -37,7 +37,14 @@ TControl::TControl(TComponent* owner, WidgetFactory makeWidget) : TComponent(own
 TControl::~TControl() {
   // Children first, while this widget still exists; then leave the parent.
   while (!controls_.empty()) controls_.back()->SetParent(nullptr);
-  if (parent_) SetParent(nullptr);
+  // Leaves the parent's list only: the widget, deleted below, leaves its parent widget as it
+  // goes. Making it a window first would walk the whole window's focus chain for every control,
+  // which made freeing a large form quadratic.
+  if (parent_) {
+    auto& siblings = parent_->controls_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_ = nullptr;
+  }
   if (auto* w = dynamic_cast<ControlWidget*>(widget_.data())) w->Detach();
   delete widget_.data();
 }

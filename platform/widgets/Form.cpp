@@ -87,9 +87,14 @@ class ShortCutRouter : public QObject {
     if (!window || !window->isActiveWindow()) return false;
     const TShortCut shortCut = ShortCutFromKeyEvent(*key);
     if (shortCut == scNone) return false;
-    bool ran = false;
-    Guarded([&] { ran = window->Form() && window->Form()->IsShortCut(shortCut); });
-    return ran;
+    // A handler that throws still took the key: it must not travel on to the parent widgets,
+    // where this filter would see it, and run the action, once more.
+    bool taken = false;
+    Guarded([&] {
+      taken = true;
+      taken = window->Form() && window->Form()->IsShortCut(shortCut);
+    });
+    return taken;
   }
 };
 

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QRawFont>
+#include <QResource>
 #include <cmath>
 
 namespace {
@@ -41,8 +42,15 @@ void SetTextHeightMeasureForTesting(int (*measure)(const TFont&)) { measureOverr
 
 void RegisterBundledFonts() {
   static const bool registered = [] {
-    // Stored uncompressed in the program, so Qt reads the face straight from the binary.
-    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/tahoma.ttf"));
+    // Stored uncompressed in the program and handed to Qt without a copy: FreeType reads the
+    // face straight from the binary's pages, where a path would make Qt read the file into
+    // memory at registration and again for each face it opens.
+    const QResource face(QStringLiteral(":/fonts/tahoma.ttf"));
+    if (face.isValid() && face.compressionAlgorithm() == QResource::NoCompression)
+      QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+          reinterpret_cast<const char*>(face.data()), qsizetype(face.size())));
+    else
+      QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/tahoma.ttf"));
     return true;
   }();
   (void)registered;

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QTimer>
 #include <functional>
 
@@ -12,8 +10,11 @@
 #include "forms/UPadraoLista.h"
 #include "forms/UPadraoOkCancel.h"
 #include "tests/forms/FormTestSupport.h"
+#include "tests/support/UserInput.h"
 
 namespace {
+
+using testsupport::Click;
 
 struct TitleCase {
   const char* name;
@@ -118,22 +119,11 @@ void WhenModal(std::function<void()> f) {
   });
 }
 
+// Presses `key` in the active window, as the keyboard does.
 void PressKey(int key) {
   QWidget* target = QApplication::activeWindow();
   ASSERT_NE(target, nullptr) << "no active window";
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-  QApplication::sendEvent(target, &press);
-}
-
-void Click(TControl& control) {
-  const QPointF at(control.Width() / 2.0, control.Height() / 2.0);
-  const QPointF global = control.Widget()->mapToGlobal(at);
-  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-    QMouseEvent event(type, at, global, Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(control.Widget(), &event);
-  }
+  testsupport::PressKey(target, key);
 }
 
 struct TriggerCase {

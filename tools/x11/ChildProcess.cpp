@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -131,15 +132,17 @@ ChildProcess::~ChildProcess() {
 bool ChildProcess::reap(bool block) {
   if (status_) return true;
   int raw = 0;
+  rusage usage{};
   pid_t got;
   do {
-    got = waitpid(pid_, &raw, block ? 0 : WNOHANG);
+    got = wait4(pid_, &raw, block ? 0 : WNOHANG, &usage);
   } while (got < 0 && errno == EINTR);
   if (got != pid_) return false;
   ExitStatus status;
   status.exited = WIFEXITED(raw);
   status.code = status.exited ? WEXITSTATUS(raw) : 0;
   status.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
+  status.peakResidentKib = usage.ru_maxrss;
   status_ = status;
   return true;
 }
@@ -147,10 +150,16 @@ bool ChildProcess::reap(bool block) {
 bool ChildProcess::running() { return !reap(false); }
 
 std::optional<ExitStatus> ChildProcess::waitForExit(std::chrono::milliseconds timeout) {
-  const auto deadline = Clock::now() + timeout;
+  const auto start = Clock::now();
+  const auto deadline = start + timeout;
   while (!reap(false)) {
-    if (Clock::now() >= deadline) return std::nullopt;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto now = Clock::now();
+    if (now >= deadline) return std::nullopt;
+    // Polled finely at first, so a quick exit is seen when it happens, then every 10 ms.
+    const auto waited = now - start;
+    std::this_thread::sleep_for(waited < std::chrono::milliseconds(200)
+                                    ? std::chrono::microseconds(200)
+                                    : std::chrono::microseconds(10000));
   }
   return status_;
 }

@@ -18,6 +18,7 @@ struct ExitStatus {
   bool exited = false;  // true: ended by exit(code); false: killed by `signal`
   int code = 0;
   int signal = 0;
+  long peakResidentKib = 0;  // the most memory the process held resident, in KiB
 
   // The shell's convention: the exit code, or 128 + the signal number.
   int shellCode() const { return exited ? code : 128 + signal; }

@@ -179,6 +179,23 @@ std::optional<RgbImage> XConnection::grab(WindowId window) {
   return rgb;
 }
 
+std::optional<uint32_t> XConnection::pixel(WindowId window, int x, int y) {
+  ErrorTrap trap(display_);
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display_, window, &attributes) || trap.failed()) return std::nullopt;
+  if (x < 0 || y < 0 || x >= attributes.width || y >= attributes.height) return std::nullopt;
+  XImage* image = XGetImage(display_, window, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (trap.failed() || image == nullptr) {
+    if (image != nullptr) XDestroyImage(image);
+    return std::nullopt;
+  }
+  const unsigned long value = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  const Visual* visual = attributes.visual;
+  return Rgb(Channel(value, visual->red_mask), Channel(value, visual->green_mask),
+             Channel(value, visual->blue_mask));
+}
+
 std::vector<std::string> XConnection::protocols(WindowId window) {
   ErrorTrap trap(display_);
   Atom* atoms = nullptr;

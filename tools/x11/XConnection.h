@@ -51,6 +51,9 @@ class XConnection {
   std::optional<WindowGeometry> geometry(WindowId window);
   // The window's pixels as the server shows them.
   std::optional<RgbImage> grab(WindowId window);
+  // One pixel of the window as 0xRRGGBB, read without fetching the rest; nothing when the window
+  // is gone or the point lies outside it. Cheap enough to poll a window being painted.
+  std::optional<uint32_t> pixel(WindowId window, int x, int y);
   // The atom names listed in WM_PROTOCOLS.
   std::vector<std::string> protocols(WindowId window);
 

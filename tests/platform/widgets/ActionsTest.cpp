@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 
+#include "platform/widgets/Application.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/Form.h"
+#include "tests/support/UserInput.h"
 
 namespace {
+
+using testsupport::Click;
+using testsupport::PressKey;
 
 class TFAcoes : public TForm {
  public:
@@ -79,22 +82,6 @@ class Actions : public testing::Test {
     QApplication::processEvents();
     ASSERT_TRUE(form.Widget()->isActiveWindow());
   }
-  static bool Press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-                    bool autoRepeat = false) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
-    QApplication::sendEvent(target, &press);
-    return press.isAccepted();
-  }
-  static void Click(TControl& control) {
-    const QPointF at(control.Width() / 2.0, control.Height() / 2.0);
-    const QPointF global = control.Widget()->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(control.Widget(), &press);
-    QApplication::sendEvent(control.Widget(), &release);
-  }
 
   const FormClass cls_ = AcoesClass(kAcoes);
   TFAcoes form_{nullptr};
@@ -118,15 +105,28 @@ TEST_F(Actions, EachShortcutRunsItsActionOncePerPress) {
   };
   for (const KeyCase& c : cases) {
     form_.salvar = form_.fechar = 0;
-    Press(form_.Widget(), c.key, c.modifiers, c.autoRepeat);
+    PressKey(form_.Widget(), c.key, c.modifiers, c.autoRepeat);
     EXPECT_EQ(form_.salvar, c.salvar) << "key " << c.key << " modifiers " << c.modifiers;
     EXPECT_EQ(form_.fechar, c.fechar) << "key " << c.key << " modifiers " << c.modifiers;
   }
 }
 
 TEST_F(Actions, AKeyPressedInAChildControlReachesTheFormsActions) {
-  EXPECT_TRUE(Press(form_.sbSalvar->Widget(), Qt::Key_S, Qt::ControlModifier));
+  EXPECT_TRUE(PressKey(form_.sbSalvar->Widget(), Qt::Key_S, Qt::ControlModifier));
   EXPECT_EQ(form_.salvar, 1);
+}
+
+TEST_F(Actions, AHandlerThatThrowsRunsOnceAndItsErrorIsShown) {
+  form_.actSalvar->OnExecute = [this](TObject*) {
+    ++form_.salvar;
+    throw std::runtime_error("disco cheio");
+  };
+  // Pressed in a child control, the key would travel on to the form if the failure let it go.
+  EXPECT_TRUE(PressKey(form_.sbSalvar->Widget(), Qt::Key_S, Qt::ControlModifier));
+  EXPECT_EQ(form_.salvar, 1);
+  ASSERT_NE(Application.ErrorBox(), nullptr);
+  EXPECT_EQ(Application.ErrorBox()->text(), "disco cheio");
+  delete Application.ErrorBox();
 }
 
 TEST_F(Actions, OnlyTheActiveFormRunsItsShortcuts) {
@@ -134,10 +134,10 @@ TEST_F(Actions, OnlyTheActiveFormRunsItsShortcuts) {
   other.Load(cls_);
   other.Show();
   Activate(other);
-  Press(form_.Widget(), Qt::Key_Escape);
+  PressKey(form_.Widget(), Qt::Key_Escape);
   EXPECT_EQ(form_.fechar, 0);
   EXPECT_EQ(other.fechar, 0);
-  Press(other.Widget(), Qt::Key_Escape);
+  PressKey(other.Widget(), Qt::Key_Escape);
   EXPECT_EQ(other.fechar, 1);
 }
 
@@ -147,7 +147,7 @@ TEST_F(Actions, ASecondActionWithTheSameShortcutLoadsWithAWarningAndNeverRuns) {
             "FAcoes.form:27:5: warning: actOutroF2 and actAjuda both have the shortcut F2; "
             "actAjuda comes first, so actOutroF2 never runs from the keyboard");
   // actAjuda takes F2 though it has no handler.
-  Press(form_.Widget(), Qt::Key_F2);
+  PressKey(form_.Widget(), Qt::Key_F2);
   EXPECT_EQ(form_.outroF2, 0);
 }
 
@@ -165,12 +165,12 @@ TEST_F(Actions, TheButtonShowsItsActionAndRunsIt) {
   EXPECT_EQ(button.Caption(), "Gravar");
   EXPECT_FALSE(button.Widget()->isEnabled());
   Click(button);
-  Press(form_.Widget(), Qt::Key_S, Qt::ControlModifier);
+  PressKey(form_.Widget(), Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(form_.salvar, 1);
   form_.actSalvar->SetEnabled(true);
   form_.actSalvar->SetVisible(false);
   EXPECT_FALSE(button.Widget()->isVisible());
-  Press(form_.Widget(), Qt::Key_S, Qt::ControlModifier);
+  PressKey(form_.Widget(), Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(form_.salvar, 1);
 }
 

@@ -125,4 +125,27 @@ TEST(Layout, FreeingAFormFreesEveryControlAndWidget) {
   EXPECT_TRUE(labelWidget.isNull());
 }
 
+TEST(Layout, FreeingAControlTakesItOutOfItsParentAndLeavesItsChildren) {
+  TForm form(nullptr);
+  auto* panel = new TPanel(&form);
+  panel->SetParent(&form);
+  auto* freed = new TLabel(&form);
+  freed->SetParent(panel);
+  auto* kept = new TLabel(&form);
+  kept->SetParent(panel);
+  QPointer<QWidget> freedWidget = freed->Widget();
+  delete freed;
+  EXPECT_TRUE(freedWidget.isNull());
+  EXPECT_EQ(panel->Controls(), std::vector<TControl*>{kept});
+  EXPECT_EQ(panel->Widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly),
+            QList<QWidget*>{kept->Widget()});
+  // A parent freed before its child: the child and its widget live on, outside it.
+  QPointer<QWidget> keptWidget = kept->Widget();
+  delete panel;
+  ASSERT_FALSE(keptWidget.isNull());
+  EXPECT_EQ(kept->Parent(), nullptr);
+  EXPECT_EQ(keptWidget->parentWidget(), nullptr);
+  EXPECT_EQ(form.Controls(), std::vector<TControl*>{});
+}
+
 }  // namespace

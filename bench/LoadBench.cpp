@@ -1,0 +1,507 @@
+// Loading forms: the menu form's three-definition chain read, merged and built, beside the same
+// component tree built by hand through the layer's own classes (the floor any loader pays) and
+// beside Qt's run-time loader building an equivalent tree from an equivalent .ui held in memory;
+// then generated definitions of 100, 1,000 and 10,000 components, each beside its hand-built
+// tree, for time and peak heap per component.
+//
+// This machine changes speed for tens of seconds at a time, so the cases run round by round,
+// each ratio is taken within a round and the median of the rounds is reported.
+//
+//   padrao_load_bench [--rounds=N] [Google Benchmark flags]
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFrame>
+#include <QLabel>
+#include <QStatusBar>
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "app/UMenu.h"
+#include "bench/HeapCounter.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/Controls.h"
+
+#ifdef PADRAO_HAVE_QUILOADER
+#include <QUiLoader>
+#endif
+
+namespace {
+
+// Frees what an iteration built, outside the timed region. No event loop runs here, so the
+// events Qt posts while building (polish, layout) pile up, and every widget freed would search
+// the whole pile; they are dropped first, as the widgets they are for are about to go.
+template <class T>
+void FreeUntimed(benchmark::State& state, std::unique_ptr<T>& built) {
+  state.PauseTiming();
+  QCoreApplication::removePostedEvents(nullptr);
+  built.reset();
+  state.ResumeTiming();
+}
+
+// ---- The menu form ----
+
+void LoadMenu(benchmark::State& state) {
+  for (auto _ : state) {
+    auto form = std::make_unique<TFMenu>(nullptr);
+    form->Load(TFMenu::Class());
+    benchmark::DoNotOptimize(form.get());
+    FreeUntimed(state, form);
+  }
+}
+BENCHMARK(LoadMenu);
+
+void SetFormFont(TFont& font, int height, TFontStyles style) {
+  font.SetCharset(DEFAULT_CHARSET);
+  font.SetColor(clWindowText);
+  font.SetHeight(height);
+  font.SetName("Tahoma");
+  font.SetStyle(style);
+}
+
+// What the three definitions say, merged, written out by hand: the same classes, names, fields,
+// properties and handlers, the same loading notifications and layout.
+std::unique_ptr<TFMenu> HandBuiltMenu() {
+  auto form = std::make_unique<TFMenu>(nullptr);
+  TFMenu& f = *form;
+  f.BeginLoading();
+  f.SetLeft(0);
+  f.SetTop(0);
+  f.SetCaption("FMenu");
+  f.SetClientHeight(298);
+  f.SetClientWidth(442);
+  f.SetColor(clBtnFace);
+  SetFormFont(f.Font(), -11, 0);
+  f.SetPosition(poScreenCenter);
+  f.OnCreate = [&f](TObject* sender) { f.FormCreate(sender); };
+  f.OnShow = [&f](TObject* sender) { f.FormShow(sender); };
+  f.SetPixelsPerInch(96);
+  f.SetTextHeight(13);
+
+  std::vector<TComponent*> created{&f};
+  auto make = [&](auto* component, const char* name, TControl* parent) {
+    component->SetName(name);
+    component->BeginLoading();
+    created.push_back(component);
+    if constexpr (std::is_base_of_v<TControl, std::remove_pointer_t<decltype(component)>>)
+      component->SetParent(parent);
+    return component;
+  };
+  TPanel* panel = f.pnlCabecalho = make(new TPanel(&f), "pnlCabecalho", &f);
+  panel->SetLeft(0);
+  panel->SetTop(0);
+  panel->SetWidth(442);
+  panel->SetHeight(41);
+  panel->SetAlign(alTop);
+  panel->SetBevelOuter(bvNone);
+  panel->SetTabOrder(0);
+  TImage* image = f.imgCabecalho = make(new TImage(&f), "imgCabecalho", panel);
+  image->SetLeft(0);
+  image->SetTop(0);
+  image->SetWidth(442);
+  image->SetHeight(39);
+  image->SetAlign(alClient);
+  image->SetStretch(true);
+  TBevel* bevel = f.bvCabecalho = make(new TBevel(&f), "bvCabecalho", panel);
+  bevel->SetLeft(0);
+  bevel->SetTop(39);
+  bevel->SetWidth(442);
+  bevel->SetHeight(2);
+  bevel->SetAlign(alBottom);
+  bevel->SetShape(bsBottomLine);
+  TLabel* title = f.lblCabecalho = make(new TLabel(&f), "lblCabecalho", panel);
+  title->SetLeft(48);
+  title->SetTop(3);
+  title->SetWidth(394);
+  title->SetHeight(32);
+  title->SetAnchors(akLeft | akTop | akRight | akBottom);
+  title->SetAutoSize(false);
+  title->SetCaption("Teste");
+  SetFormFont(title->Font(), -16, fsBold);
+  title->SetParentFont(false);
+  title->SetLayout(tlCenter);
+  f.ALPadrao = make(new TActionList(&f), "ALPadrao", nullptr);  // not a control: no parent
+  TStatusBar* status = f.stbMenu = make(new TStatusBar(&f), "stbMenu", &f);
+  status->SetLeft(0);
+  status->SetTop(272);
+  status->SetWidth(442);
+  status->SetHeight(26);
+  status->Panels().Add().SetWidth(350);
+
+  for (auto it = created.rbegin(); it != created.rend(); ++it) (*it)->Loaded();
+  std::function<void(TControl&)> alignAll = [&](TControl& control) {
+    control.AlignControls();
+    for (TControl* child : control.Controls()) alignAll(*child);
+  };
+  alignAll(f);
+  return form;
+}
+
+void HandBuiltMenu(benchmark::State& state) {
+  for (auto _ : state) {
+    auto form = HandBuiltMenu();
+    benchmark::DoNotOptimize(form.get());
+    FreeUntimed(state, form);
+  }
+}
+BENCHMARK(HandBuiltMenu);
+
+// The same window as Qt widgets, by hand: what Qt's own loader has to reach.
+std::unique_ptr<QWidget> QtHandBuiltMenu() {
+  auto window = std::make_unique<QWidget>();
+  window->setObjectName("FMenu");
+  window->setGeometry(0, 0, 442, 298);
+  window->setWindowTitle("FMenu");
+  QFont font("Tahoma");
+  font.setPointSize(8);
+  window->setFont(font);
+  auto* panel = new QWidget(window.get());
+  panel->setObjectName("pnlCabecalho");
+  panel->setGeometry(0, 0, 442, 41);
+  auto* image = new QLabel(panel);
+  image->setObjectName("imgCabecalho");
+  image->setGeometry(0, 0, 442, 39);
+  image->setScaledContents(true);
+  auto* line = new QFrame(panel);
+  line->setObjectName("bvCabecalho");
+  line->setGeometry(0, 39, 442, 2);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  auto* title = new QLabel(panel);
+  title->setObjectName("lblCabecalho");
+  title->setGeometry(48, 3, 394, 32);
+  QFont bold("Tahoma");
+  bold.setPointSize(12);
+  bold.setBold(true);
+  title->setFont(bold);
+  title->setText("Teste");
+  title->setAlignment(Qt::AlignLeading | Qt::AlignLeft | Qt::AlignVCenter);
+  auto* status = new QStatusBar(window.get());
+  status->setObjectName("stbMenu");
+  status->setGeometry(0, 272, 442, 26);
+  return window;
+}
+
+void QtHandBuiltMenu(benchmark::State& state) {
+  for (auto _ : state) {
+    auto window = QtHandBuiltMenu();
+    benchmark::DoNotOptimize(window.get());
+    FreeUntimed(state, window);
+  }
+}
+BENCHMARK(QtHandBuiltMenu);
+
+#ifdef PADRAO_HAVE_QUILOADER
+// The same tree as QtHandBuiltMenu, as Qt Designer would save it.
+constexpr char kMenuUi[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0">
+ <class>FMenu</class>
+ <widget class="QWidget" name="FMenu">
+  <property name="geometry"><rect><x>0</x><y>0</y><width>442</width><height>298</height></rect></property>
+  <property name="windowTitle"><string>FMenu</string></property>
+  <property name="font"><font><family>Tahoma</family><pointsize>8</pointsize></font></property>
+  <widget class="QWidget" name="pnlCabecalho">
+   <property name="geometry"><rect><x>0</x><y>0</y><width>442</width><height>41</height></rect></property>
+   <widget class="QLabel" name="imgCabecalho">
+    <property name="geometry"><rect><x>0</x><y>0</y><width>442</width><height>39</height></rect></property>
+    <property name="scaledContents"><bool>true</bool></property>
+   </widget>
+   <widget class="Line" name="bvCabecalho">
+    <property name="geometry"><rect><x>0</x><y>39</y><width>442</width><height>2</height></rect></property>
+    <property name="orientation"><enum>Qt::Horizontal</enum></property>
+   </widget>
+   <widget class="QLabel" name="lblCabecalho">
+    <property name="geometry"><rect><x>48</x><y>3</y><width>394</width><height>32</height></rect></property>
+    <property name="font"><font><family>Tahoma</family><pointsize>12</pointsize><bold>true</bold></font></property>
+    <property name="text"><string>Teste</string></property>
+    <property name="alignment"><set>Qt::AlignLeading|Qt::AlignLeft|Qt::AlignVCenter</set></property>
+   </widget>
+  </widget>
+  <widget class="QStatusBar" name="stbMenu">
+   <property name="geometry"><rect><x>0</x><y>272</y><width>442</width><height>26</height></rect></property>
+  </widget>
+ </widget>
+ <resources/>
+ <connections/>
+</ui>
+)";
+
+// Made once, outside every timed region: constructing it loads Designer's plugins.
+QUiLoader& Loader() {
+  static QUiLoader loader;
+  return loader;
+}
+
+void QUiLoaderMenu(benchmark::State& state) {
+  const QByteArray ui(kMenuUi);
+  for (auto _ : state) {
+    QBuffer buffer;
+    buffer.setData(ui);
+    buffer.open(QIODevice::ReadOnly);
+    std::unique_ptr<QWidget> window(Loader().load(&buffer));
+    if (!window) {
+      state.SkipWithError("QUiLoader could not build the form");
+      break;
+    }
+    benchmark::DoNotOptimize(window.get());
+    FreeUntimed(state, window);
+  }
+}
+BENCHMARK(QUiLoaderMenu);
+#endif
+
+// ---- Generated forms ----
+
+// Components: the form itself, then panels across it, each holding up to nine labels.
+struct Generated {
+  std::string text;
+  FormClass cls;
+};
+
+bool StartsPanel(int i) { return (i - 1) % 10 == 0; }
+
+const Generated& GeneratedForm(int components) {
+  static std::map<int, std::unique_ptr<Generated>> made;
+  auto& slot = made[components];
+  if (slot) return *slot;
+  std::string t =
+      "object FGerado: TFGerado\n  Caption = 'Gerado'\n  ClientHeight = 600\n"
+      "  ClientWidth = 800\n  Font.Height = -11\n  Font.Name = 'Tahoma'\n"
+      "  PixelsPerInch = 96\n  TextHeight = 13\n";
+  for (int i = 1; i < components; ++i) {
+    const std::string n = std::to_string(i);
+    if (StartsPanel(i)) {
+      if (i > 1) t += "  end\n";
+      t += "  object Painel" + n + ": TPanel\n    Left = " + std::to_string(i % 500) +
+           "\n    Top = 8\n    Width = 300\n    Height = 200\n    BevelOuter = bvNone\n";
+    } else {
+      t += "    object Rotulo" + n +
+           ": TLabel\n      Left = 8\n      Top = " + std::to_string((i % 10) * 18) +
+           "\n      Width = 80\n      Height = 13\n" + "      Caption = 'Rotulo " + n +
+           "'\n    end\n";
+    }
+  }
+  if (components > 1) t += "  end\n";
+  t += "end\n";
+  slot = std::make_unique<Generated>();
+  slot->text = std::move(t);
+  slot->cls = FormClassBuilder<TForm>("TFGerado", nullptr, "FGerado.form", slot->text).Build();
+  return *slot;
+}
+
+std::unique_ptr<TForm> LoadGenerated(int components) {
+  auto form = std::make_unique<TForm>(nullptr);
+  form->Load(GeneratedForm(components).cls);
+  return form;
+}
+
+// The generated definition's tree written out by hand, property by property.
+std::unique_ptr<TForm> HandBuiltGenerated(int components) {
+  auto form = std::make_unique<TForm>(nullptr);
+  TForm& f = *form;
+  f.BeginLoading();
+  f.SetCaption("Gerado");
+  f.SetClientHeight(600);
+  f.SetClientWidth(800);
+  f.Font().SetHeight(-11);
+  f.Font().SetName("Tahoma");
+  f.SetPixelsPerInch(96);
+  f.SetTextHeight(13);
+  std::vector<TComponent*> created{&f};
+  created.reserve(std::size_t(components));
+  TPanel* panel = nullptr;
+  for (int i = 1; i < components; ++i) {
+    const std::string n = std::to_string(i);
+    if (StartsPanel(i)) {
+      panel = new TPanel(&f);
+      panel->SetName("Painel" + n);
+      panel->BeginLoading();
+      created.push_back(panel);
+      panel->SetParent(&f);
+      panel->SetLeft(i % 500);
+      panel->SetTop(8);
+      panel->SetWidth(300);
+      panel->SetHeight(200);
+      panel->SetBevelOuter(bvNone);
+    } else {
+      auto* label = new TLabel(&f);
+      label->SetName("Rotulo" + n);
+      label->BeginLoading();
+      created.push_back(label);
+      label->SetParent(panel);
+      label->SetLeft(8);
+      label->SetTop((i % 10) * 18);
+      label->SetWidth(80);
+      label->SetHeight(13);
+      label->SetCaption("Rotulo " + n);
+    }
+  }
+  for (auto it = created.rbegin(); it != created.rend(); ++it) (*it)->Loaded();
+  std::function<void(TControl&)> alignAll = [&](TControl& control) {
+    control.AlignControls();
+    for (TControl* child : control.Controls()) alignAll(*child);
+  };
+  alignAll(f);
+  return form;
+}
+
+void LoadGenerated(benchmark::State& state) {
+  const int components = int(state.range(0));
+  GeneratedForm(components);  // generated outside the timed region
+  for (auto _ : state) {
+    auto form = LoadGenerated(components);
+    benchmark::DoNotOptimize(form.get());
+    FreeUntimed(state, form);
+  }
+}
+BENCHMARK(LoadGenerated)->Arg(100)->Arg(1000)->Arg(10000);
+
+void HandBuiltGenerated(benchmark::State& state) {
+  const int components = int(state.range(0));
+  for (auto _ : state) {
+    auto form = HandBuiltGenerated(components);
+    benchmark::DoNotOptimize(form.get());
+    FreeUntimed(state, form);
+  }
+}
+BENCHMARK(HandBuiltGenerated)->Arg(100)->Arg(1000)->Arg(10000);
+
+// The most heap the building of one form took, above what was held before it.
+template <class Build>
+std::int64_t PeakHeapOf(Build build) {
+  QCoreApplication::removePostedEvents(nullptr);
+  heap::ResetPeak();
+  const std::int64_t before = heap::LiveBytes();
+  {
+    auto built = build();
+    benchmark::DoNotOptimize(built.get());
+    QCoreApplication::removePostedEvents(nullptr);
+  }
+  return heap::PeakBytes() - before;
+}
+
+// ---- Rounds ----
+
+// Collects each round's median CPU time per benchmark; prints the table of the first round only.
+class RoundReporter : public benchmark::ConsoleReporter {
+ public:
+  bool print = true;
+  std::map<std::string, double> times;  // nanoseconds, this round
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+      times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+    }
+    if (print) ConsoleReporter::ReportRuns(runs);
+  }
+  bool ReportContext(const Context& context) override {
+    return print ? ConsoleReporter::ReportContext(context) : true;
+  }
+};
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // No window is shown: the offscreen platform builds the same widgets without a display.
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  int rounds = 15;
+  std::vector<char*> args;
+  bool minTimeGiven = false;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--rounds=", 9) == 0) {
+      rounds = std::max(1, std::atoi(argv[i] + 9));
+      continue;
+    }
+    minTimeGiven = minTimeGiven || std::strncmp(argv[i], "--benchmark_min_time", 20) == 0;
+    args.push_back(argv[i]);
+  }
+  static char minTime[] = "--benchmark_min_time=0.05";
+  if (!minTimeGiven) args.push_back(minTime);
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+
+  Application.Initialize();
+#ifdef PADRAO_HAVE_QUILOADER
+  Loader();
+#endif
+
+  RoundReporter reporter;
+  std::map<std::string, std::vector<double>> ratios;
+  auto ratio = [&](const std::string& key, const std::string& a, const std::string& b,
+                   double scale = 1) {
+    const double ta = reporter.times[a];
+    const double tb = reporter.times[b];
+    if (ta > 0 && tb > 0) ratios[key].push_back(ta / tb * scale);
+  };
+  for (int round = 0; round < rounds; ++round) {
+    reporter.times.clear();
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.print = false;
+    ratio("load_menu_vs_hand_built", "LoadMenu", "HandBuiltMenu");
+    ratio("load_menu_vs_quiloader", "LoadMenu", "QUiLoaderMenu");
+    ratio("quiloader_vs_qt_hand_built", "QUiLoaderMenu", "QtHandBuiltMenu");
+    for (const char* n : {"100", "1000", "10000"})
+      ratio(std::string("load_") + n + "_vs_hand_built", std::string("LoadGenerated/") + n,
+            std::string("HandBuiltGenerated/") + n);
+    // Per component: 10 times the components, so a tenth of the time each.
+    ratio("load_per_component_10k_vs_1k", "LoadGenerated/10000", "LoadGenerated/1000", 0.1);
+    ratio("hand_built_per_component_10k_vs_1k", "HandBuiltGenerated/10000",
+          "HandBuiltGenerated/1000", 0.1);
+    std::fprintf(stderr, "round %d of %d\n", round + 1, rounds);
+  }
+
+  std::printf("\nper component, last round (CPU time; peak heap while building):\n");
+  std::map<std::string, double> memory;
+  for (int n : {100, 1000, 10000}) {
+    std::string arg = std::to_string(n);
+    arg.insert(arg.begin(), '/');
+    const double loadBytes = double(PeakHeapOf([n] { return LoadGenerated(n); }));
+    const double handBytes = double(PeakHeapOf([n] { return HandBuiltGenerated(n); }));
+    memory[std::to_string(n)] = loadBytes / handBytes;
+    std::printf("  %5d components: load %.2f us, %.0f bytes; hand-built %.2f us, %.0f bytes\n", n,
+                reporter.times["LoadGenerated" + arg] / 1e3 / n, loadBytes / n,
+                reporter.times["HandBuiltGenerated" + arg] / 1e3 / n, handBytes / n);
+  }
+  const double menuLoadBytes = double(PeakHeapOf([] {
+    auto form = std::make_unique<TFMenu>(nullptr);
+    form->Load(TFMenu::Class());
+    return form;
+  }));
+  const double menuHandBytes = double(PeakHeapOf([] { return HandBuiltMenu(); }));
+  std::printf("  menu form: load %.0f bytes, hand-built %.0f bytes\n", menuLoadBytes,
+              menuHandBytes);
+
+  std::printf("\nmedians over %d rounds of the ratios within each round:\n", rounds);
+  for (const auto& [name, values] : ratios)
+    std::printf("  %s: %.3f\n", name.c_str(), Median(values));
+  std::printf("\nload_menu_vs_hand_built: %.3f\n", Median(ratios["load_menu_vs_hand_built"]));
+  if (!ratios["load_menu_vs_quiloader"].empty())
+    std::printf("load_menu_vs_quiloader: %.3f\n", Median(ratios["load_menu_vs_quiloader"]));
+  else
+    std::printf("load_menu_vs_quiloader: not measured (Qt's UiTools missing)\n");
+  std::printf("load_per_component_10k_vs_1k: %.3f\n",
+              Median(ratios["load_per_component_10k_vs_1k"]));
+  std::printf("load_memory_10k_vs_hand_built: %.3f\n", memory["10000"]);
+  benchmark::Shutdown();
+  Application.Shutdown();
+  return 0;
+}
