@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     std::printf("%s: %d cycles, rss %+ld KiB\n", cls->className.c_str(), cycles, after - before);
     before = after;
   }
-  std::printf("soak_rss_start_kib: %ld\n", start);
+  std::printf("resident after the warm-up: %ld KiB\n", start);
   std::printf("soak_rss_growth_kib: %ld\n", before - start);
   Application.Shutdown();
   return start < 0 ? 1 : 0;
