@@ -166,6 +166,9 @@ void TApplication::HandleException(std::exception_ptr error) {
   if (errorBox_) return;
   auto* box = new QMessageBox(QMessageBox::Critical, QString::fromStdString(Title()),
                               QString::fromStdString(message), QMessageBox::Ok);
+  // A message is text, whatever it holds: read as markup, "<b>" would vanish and an image tag
+  // would load a file.
+  box->setTextFormat(Qt::PlainText);
   box->setAttribute(Qt::WA_DeleteOnClose);
   errorBox_ = box;
   // Shown without a nested event loop: the loop that is running goes on.

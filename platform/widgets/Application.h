@@ -45,7 +45,8 @@ class TApplication : public TComponent {
 
   TForm* MainForm() const { return mainForm_; }
 
-  // The default exception handler: shows the message in an error box captioned with the title.
+  // The default exception handler: shows the message, as plain text, in an error box captioned
+  // with the title.
   // At most one box is open at a time; messages arriving while it is open are dropped, so a
   // handler that throws on every event cannot flood the screen.
   void HandleException(std::exception_ptr error);
