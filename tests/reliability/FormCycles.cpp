@@ -4,11 +4,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QKeyEvent>
 #include <QThread>
 
 #include "app/UMenu.h"
 #include "forms/StandardForms.h"
+#include "tests/support/UserInput.h"
 
 namespace reliability {
 
@@ -55,8 +55,7 @@ void ShowActive(TForm& form) {
 void PressKey(int key, bool autoRepeat) {
   QWidget* target = QApplication::activeWindow();
   ASSERT_NE(target, nullptr) << "no active window";
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
-  QApplication::sendEvent(target, &press);
+  testsupport::PressKey(target, key, Qt::NoModifier, autoRepeat);
 }
 
 }  // namespace reliability

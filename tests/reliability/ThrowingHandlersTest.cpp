@@ -7,13 +7,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QTimer>
 #include <functional>
 
 #include "forms/UPadraoOkCancel.h"
 #include "platform/widgets/Application.h"
 #include "tests/reliability/FormCycles.h"
+#include "tests/support/UserInput.h"
 
 namespace {
 
@@ -88,16 +88,7 @@ end
 )";
 };
 
-void Click(TControl& control) {
-  const QPointF at(control.Width() / 2.0, control.Height() / 2.0);
-  const QPointF global = control.Widget()->mapToGlobal(at);
-  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-    QMouseEvent event(type, at, global, Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(control.Widget(), &event);
-  }
-}
+using testsupport::Click;
 
 struct FailureCase {
   const char* name;
