@@ -470,8 +470,30 @@ std::string LineColumn(const SourcePos& pos) {
   return std::to_string(pos.line) + ":" + std::to_string(pos.column);
 }
 
-// The properties of one object or item so far: lowered name to line and column.
-using SeenProperties = std::unordered_map<std::string, std::pair<int, int>>;
+// Looks up the properties of one object or item read so far by name, case ignored. Most hold a
+// handful, which a scan compares fastest; past that a map of lowered names keeps reading linear.
+class SeenProperties {
+ public:
+  // The property of `properties` named `name`, or nullptr.
+  const Property* Find(const std::vector<Property>& properties, std::string_view name) {
+    if (properties.size() <= kScanned) {
+      for (const Property& p : properties) {
+        if (EqualsIgnoreCase(p.name, name)) return &p;
+      }
+      return nullptr;
+    }
+    for (; indexed_ < properties.size(); ++indexed_) {
+      byName_.emplace(LowerAscii(properties[indexed_].name), indexed_);
+    }
+    const auto it = byName_.find(LowerAscii(name));
+    return it == byName_.end() ? nullptr : &properties[it->second];
+  }
+
+ private:
+  static constexpr std::size_t kScanned = 16;
+  std::unordered_map<std::string, std::size_t> byName_;
+  std::size_t indexed_ = 0;  // properties already in byName_
+};
 
 class Parser {
  public:
@@ -605,9 +627,11 @@ class Parser {
     }
   }
 
-  void ExpectLineEnd(const std::string& after) {
+  // `after` and `more` name what the line should have ended with; the message is composed only
+  // when it is needed, since nearly every line ends where it should.
+  void ExpectLineEnd(std::string_view after, std::string_view more = {}) {
     if (!SameLine(Peek())) return;
-    ErrorOnLine("expected the end of the line after " + after);
+    ErrorOnLine("expected the end of the line after " + std::string(after) + std::string(more));
     SkipRestOfLine();
   }
 
@@ -664,7 +688,7 @@ class Parser {
     const Token className = Take();
     node.className = className.text;
     node.classPos = PosOf(className);
-    ExpectLineEnd("the header " + HeaderText(node));
+    if (SameLine(Peek())) ExpectLineEnd("the header ", HeaderText(node));
   }
 
   void ParseObjectBody(Node& node, bool isRoot) {
@@ -776,17 +800,14 @@ class Parser {
       SkipRestOfLine();
       return;
     }
-    const std::string name = property.name;
-    const auto [it, added] =
-        seen.emplace(LowerAscii(name), std::pair(property.pos.line, property.pos.column));
-    if (!added) {
-      Error(property.pos, "property " + name + " is already set in this " + where + " (first at " +
-                              std::to_string(it->second.first) + ":" +
-                              std::to_string(it->second.second) + ")");
-    } else {
-      properties.push_back(std::move(property));
+    if (const Property* first = seen.Find(properties, property.name)) {
+      Error(property.pos, "property " + property.name + " is already set in this " + where +
+                              " (first at " + LineColumn(first->pos) + ")");
+      ExpectLineEnd("the value of ", property.name);
+      return;
     }
-    ExpectLineEnd("the value of " + name);
+    properties.push_back(std::move(property));
+    ExpectLineEnd("the value of ", properties.back().name);
   }
 
   // The value after `=`; it begins on the line of the `=`. False when it is faulty (reported).
