@@ -13,7 +13,7 @@ namespace def {
 namespace {
 
 std::string Where(const SourcePos& pos) {
-  return pos.file + ":" + std::to_string(pos.line) + ":" + std::to_string(pos.column);
+  return pos.file.str() + ":" + std::to_string(pos.line) + ":" + std::to_string(pos.column);
 }
 
 // Trees made by hand may lack the name and class positions; the header's position stands in.

@@ -117,7 +117,7 @@ std::string Shorten(std::string_view text, std::size_t limit = 40) {
 
 // Reports each run of bytes that is not well-formed UTF-8 at the position of its first byte.
 // Line breaks are "\n", "\r\n" and a lone "\r"; an invalid byte counts as one column.
-void CheckUtf8(std::string_view text, std::size_t start, const std::string& file,
+void CheckUtf8(std::string_view text, std::size_t start, const FileName& file,
                std::vector<Diagnostic>& errors) {
   int line = 1;
   int column = 1;
@@ -497,8 +497,8 @@ class SeenProperties {
 
 class Parser {
  public:
-  Parser(std::string_view text, std::size_t start, std::string file)
-      : lexer_(text, start), file_(std::move(file)) {}
+  Parser(std::string_view text, std::size_t start, FileName file)
+      : lexer_(text, start), file_(file) {}
 
   void ParseDefinition(Node& root) {
     const Token& first = Peek();
@@ -1073,7 +1073,7 @@ class Parser {
   };
 
   Lexer lexer_;
-  std::string file_;
+  FileName file_;
   std::deque<Token> ahead_;
   int lastLine_ = 1;
   int lastEndColumn_ = 1;
@@ -1090,7 +1090,7 @@ class Parser {
 
 ReadResult ReadDefinition(std::string_view text, std::string_view fileName) {
   ReadResult result;
-  const std::string file(fileName);
+  const FileName file(fileName);
   if (text.size() > kMaxDefinitionBytes) {
     result.errors.push_back({{file, 1, 1},
                              "definition too large: " + std::to_string(text.size()) +
