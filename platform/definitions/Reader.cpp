@@ -1,7 +1,7 @@
 #include "platform/definitions/Reader.h"
 
+#include <array>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -540,14 +540,18 @@ class Parser {
   // ---- tokens
 
   const Token& Peek(std::size_t ahead = 0) {
-    while (ahead_.size() <= ahead) ahead_.push_back(lexer_.Next());
-    return ahead_[ahead];
+    while (count_ <= ahead) {
+      ahead_[(first_ + count_) % kAhead] = lexer_.Next();
+      ++count_;
+    }
+    return ahead_[(first_ + ahead) % kAhead];
   }
 
   Token Take() {
     Peek();
-    Token t = std::move(ahead_.front());
-    ahead_.pop_front();
+    Token t = std::move(ahead_[first_]);
+    first_ = (first_ + 1) % kAhead;
+    --count_;
     if (t.kind != TokenKind::EndOfFile) {
       lastLine_ = t.line;
       lastEndColumn_ = t.endColumn;
@@ -1074,7 +1078,11 @@ class Parser {
 
   Lexer lexer_;
   FileName file_;
-  std::deque<Token> ahead_;
+  // Tokens read ahead, oldest at first_: the parser looks at most two past the next one.
+  static constexpr std::size_t kAhead = 4;
+  std::array<Token, kAhead> ahead_;
+  std::size_t first_ = 0;
+  std::size_t count_ = 0;
   int lastLine_ = 1;
   int lastEndColumn_ = 1;
   std::vector<Diagnostic> errors_;

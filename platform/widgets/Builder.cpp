@@ -195,9 +195,10 @@ class Builder {
                   const std::string& className) {
     const def::Value& v = p.value;
     using Kind = def::Value::Kind;
-    const std::string where = className + "." + prop.name;
+    // "TLabel.Caption", composed only for a message or a reference: most values need neither.
+    const auto where = [&] { return className + "." + prop.name; };
     auto mismatch = [&](const std::string& expected) {
-      Error(v.pos, where + " expects " + expected + ", found " + Describe(v));
+      Error(v.pos, where() + " expects " + expected + ", found " + Describe(v));
     };
     switch (prop.type) {
       case PropertyType::Integer:
@@ -229,7 +230,7 @@ class Builder {
                               ? "a " + prop.enumType->name + " or a number"
                               : "a " + prop.enumType->name);
         if (const auto* e = prop.enumType->Find(v.text)) return prop.setNumber(target, e->second);
-        Error(v.pos, "unknown value " + v.text + " for " + where + " (a " + prop.enumType->name +
+        Error(v.pos, "unknown value " + v.text + " for " + where() + " (a " + prop.enumType->name +
                          ")" + def::DidYouMean(v.text, EnumNames(*prop.enumType)));
         return;
       case PropertyType::Set: {
@@ -241,7 +242,7 @@ class Builder {
             bits |= e->second;
           } else {
             ok = false;
-            Error(v.pos, "unknown value " + element + " in " + where + " (a set of " +
+            Error(v.pos, "unknown value " + element + " in " + where() + " (a set of " +
                              prop.enumType->name + ")" +
                              def::DidYouMean(element, EnumNames(*prop.enumType)));
           }
@@ -261,7 +262,7 @@ class Builder {
         if (v.kind != Kind::Identifier) return mismatch("the name of a handler");
         const FormClass::Handler* handler = cls_.FindHandler(v.text);
         if (!handler) {
-          Error(v.pos, "unknown handler " + v.text + " for " + where + ": " + cls_.className +
+          Error(v.pos, "unknown handler " + v.text + " for " + where() + ": " + cls_.className +
                            " has no published method of that name" +
                            def::DidYouMean(v.text, cls_.HandlerNames()));
           return;
@@ -271,7 +272,7 @@ class Builder {
       }
       case PropertyType::Component:
         if (v.kind != Kind::Identifier) return mismatch("the name of a " + prop.componentClass);
-        references_.push_back({&target, &prop, v.text, v.pos, where});
+        references_.push_back({&target, &prop, v.text, v.pos, where()});
         return;
     }
   }
