@@ -125,21 +125,38 @@ class Merger {
   // its first spelling, the value and position are the later definition's.
   void ApplyProperties(Node& target, const Node& source) {
     if (source.properties.empty()) return;
+    std::vector<Property>& properties = target.properties;
+    // Objects set a handful of properties: a scan finds them fastest. Past that, a map of
+    // lowered names keeps the merge linear.
+    constexpr std::size_t kScanned = 32;
+    const bool scan = properties.size() + source.properties.size() <= kScanned;
     std::unordered_map<std::string, std::size_t> index;
-    for (std::size_t i = 0; i < target.properties.size(); ++i) {
-      index.emplace(LowerAscii(target.properties[i].name), i);
+    if (!scan) {
+      for (std::size_t i = 0; i < properties.size(); ++i) {
+        index.emplace(LowerAscii(properties[i].name), i);
+      }
     }
-    target.properties.reserve(target.properties.size() + source.properties.size());
+    properties.reserve(properties.size() + source.properties.size());
     for (const Property& property : source.properties) {
-      const auto [it, added] = index.emplace(LowerAscii(property.name), target.properties.size());
-      if (added) {
-        if (takeApart_) {
-          target.properties.push_back(std::move(const_cast<Property&>(property)));
-        } else {
-          target.properties.push_back(property);
+      std::size_t at = properties.size();
+      if (scan) {
+        for (std::size_t i = 0; i < properties.size(); ++i) {
+          if (EqualsIgnoreCase(properties[i].name, property.name)) {
+            at = i;
+            break;
+          }
         }
       } else {
-        Property& old = target.properties[it->second];
+        at = index.emplace(LowerAscii(property.name), at).first->second;
+      }
+      if (at == properties.size()) {
+        if (takeApart_) {
+          properties.push_back(std::move(const_cast<Property&>(property)));
+        } else {
+          properties.push_back(property);
+        }
+      } else {
+        Property& old = properties[at];
         old.pos = property.pos;
         if (takeApart_) {
           old.value = std::move(const_cast<Property&>(property).value);
