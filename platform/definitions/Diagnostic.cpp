@@ -7,7 +7,7 @@ namespace def {
 std::string Diagnostic::ToString() const {
   std::string out;
   if (!pos.file.empty()) {
-    out += pos.file;
+    out += pos.file.str();
     if (pos.line > 0) {
       out += ':' + std::to_string(pos.line);
       if (pos.column > 0) out += ':' + std::to_string(pos.column);

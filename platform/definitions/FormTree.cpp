@@ -1,6 +1,9 @@
 #include "platform/definitions/FormTree.h"
 
 #include <cstddef>
+#include <mutex>
+#include <ostream>
+#include <unordered_set>
 
 namespace def {
 
@@ -37,6 +40,22 @@ bool SameProperties(const std::vector<Property>& a, const std::vector<Property>&
 }
 
 }  // namespace
+
+FileName::FileName(std::string_view name) {
+  if (name.empty()) return;
+  static std::mutex mutex;
+  // Never freed: positions in diagnostics may outlive any load, up to the program's end.
+  static auto* const names = new std::unordered_set<std::string>;
+  const std::lock_guard<std::mutex> lock(mutex);
+  name_ = &*names->emplace(name).first;
+}
+
+const std::string& FileName::str() const {
+  static const std::string kNone;
+  return name_ ? *name_ : kNone;
+}
+
+std::ostream& operator<<(std::ostream& out, const FileName& name) { return out << name.str(); }
 
 bool SameContent(const Node& a, const Node& b) {
   if (a.inherited != b.inherited || a.name != b.name || a.className != b.className ||

@@ -4,14 +4,37 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace def {
 
+// A definition's file name as positions carry it: every name is kept once, for the life of the
+// program, so a position copies a pointer rather than the name, on every node, property and
+// value. A program reads few distinct files, so the names kept stay few.
+class FileName {
+ public:
+  FileName() = default;
+  FileName(std::string_view name);  // NOLINT: a name converts implicitly, as a string would
+  FileName(const std::string& name) : FileName(std::string_view(name)) {}
+  FileName(const char* name) : FileName(std::string_view(name)) {}
+
+  const std::string& str() const;
+  operator const std::string&() const { return str(); }
+  bool empty() const { return name_ == nullptr; }
+
+  friend bool operator==(const FileName& a, std::string_view b) { return a.str() == b; }
+  friend std::ostream& operator<<(std::ostream& out, const FileName& name);
+
+ private:
+  const std::string* name_ = nullptr;  // kept for good; null for no name
+};
+
 // Where something stands in a definition; line and column count from 1.
 struct SourcePos {
-  std::string file;  // the definition's file name, as in "FPadrao.form"
+  FileName file;  // the definition's file name, as in "FPadrao.form"
   int line = 0;
   int column = 0;
 };

@@ -13,7 +13,7 @@ namespace def {
 namespace {
 
 std::string Where(const SourcePos& pos) {
-  return pos.file + ":" + std::to_string(pos.line) + ":" + std::to_string(pos.column);
+  return pos.file.str() + ":" + std::to_string(pos.line) + ":" + std::to_string(pos.column);
 }
 
 // Trees made by hand may lack the name and class positions; the header's position stands in.
@@ -23,7 +23,8 @@ const SourcePos& Prefer(const SourcePos& pos, const SourcePos& fallback) {
 
 class Merger {
  public:
-  explicit Merger(const std::vector<ChainLink>& chain) : chain_(chain) {}
+  Merger(const std::vector<ChainLink>& chain, bool takeApart)
+      : chain_(chain), takeApart_(takeApart) {}
 
   MergeResult Run() {
     MergeResult result;
@@ -114,23 +115,57 @@ class Merger {
     }
   }
 
+  // The properties of `source`, to be moved: only when taking apart, to trees the caller handed
+  // over as its own (not const objects).
+  static std::vector<Property>& Properties(const Node& source) {
+    return const_cast<Node&>(source).properties;
+  }
+
   // Later values replace earlier ones in place; a collection is replaced whole. The name keeps
   // its first spelling, the value and position are the later definition's.
-  static void ApplyProperties(Node& target, const Node& source) {
+  void ApplyProperties(Node& target, const Node& source) {
+    if (source.properties.empty()) return;
+    std::vector<Property>& properties = target.properties;
+    // Objects set a handful of properties: a scan finds them fastest. Past that, a map of
+    // lowered names keeps the merge linear.
+    constexpr std::size_t kScanned = 32;
+    const bool scan = properties.size() + source.properties.size() <= kScanned;
     std::unordered_map<std::string, std::size_t> index;
-    for (std::size_t i = 0; i < target.properties.size(); ++i) {
-      index.emplace(LowerAscii(target.properties[i].name), i);
-    }
-    for (const Property& property : source.properties) {
-      const auto [it, added] = index.emplace(LowerAscii(property.name), target.properties.size());
-      if (added) {
-        target.properties.push_back(property);
-      } else {
-        Property& old = target.properties[it->second];
-        old.pos = property.pos;
-        old.value = property.value;
+    if (!scan) {
+      for (std::size_t i = 0; i < properties.size(); ++i) {
+        index.emplace(LowerAscii(properties[i].name), i);
       }
     }
+    properties.reserve(properties.size() + source.properties.size());
+    for (const Property& property : source.properties) {
+      std::size_t at = properties.size();
+      if (scan) {
+        for (std::size_t i = 0; i < properties.size(); ++i) {
+          if (EqualsIgnoreCase(properties[i].name, property.name)) {
+            at = i;
+            break;
+          }
+        }
+      } else {
+        at = index.emplace(LowerAscii(property.name), at).first->second;
+      }
+      if (at == properties.size()) {
+        if (takeApart_) {
+          properties.push_back(std::move(const_cast<Property&>(property)));
+        } else {
+          properties.push_back(property);
+        }
+      } else {
+        Property& old = properties[at];
+        old.pos = property.pos;
+        if (takeApart_) {
+          old.value = std::move(const_cast<Property&>(property).value);
+        } else {
+          old.value = property.value;
+        }
+      }
+    }
+    if (takeApart_) std::vector<Property>().swap(Properties(source));
   }
 
   // Children in the order the later definition lists them (docs/definitions-syntax.md, "Child
@@ -151,6 +186,7 @@ class Merger {
     // runs[0] opens the list; runs[i + 1] follows the original child i, when it is an anchor.
     std::vector<std::vector<Node>> runs(count + 1);
     std::vector<bool> moved(count, false);
+    if (count == 0) runs[0].reserve(source.children.size());
     std::size_t anchor = 0;
     for (const Node& child : source.children) {
       if (child.inherited) {
@@ -173,20 +209,42 @@ class Merger {
         created.pos = child.pos;
         created.namePos = child.namePos;
         created.classPos = child.classPos;
-        created.properties = child.properties;
+        if (takeApart_) {
+          created.properties = std::move(Properties(child));
+        } else {
+          created.properties = child.properties;
+        }
         ApplyChildren(created, child);
         runs[anchor].push_back(std::move(created));
       }
     }
+    if (count == 0) {
+      // Nothing inherited to order against: the new children stand as listed.
+      target.children = std::move(runs[0]);
+    } else {
+      target.children = Ordered(target.children, runs, moved);
+    }
+    // What was moved out leaves shells behind: freed now rather than with the whole tree.
+    if (takeApart_) std::vector<Node>().swap(const_cast<Node&>(source).children);
+  }
+
+  // The children once a definition is applied: runs[0], then each original child that was not
+  // moved followed by the run after it.
+  static std::vector<Node> Ordered(std::vector<Node>& original,
+                                   std::vector<std::vector<Node>>& runs,
+                                   const std::vector<bool>& moved) {
+    const std::size_t count = original.size();
+    std::size_t total = count;
+    for (const std::vector<Node>& run : runs) total += run.size();
     std::vector<Node> ordered;
-    ordered.reserve(count + source.children.size());
+    ordered.reserve(total);
     for (Node& node : runs[0]) ordered.push_back(std::move(node));
     for (std::size_t i = 0; i < count; ++i) {
       if (moved[i]) continue;
-      ordered.push_back(std::move(target.children[i]));
+      ordered.push_back(std::move(original[i]));
       for (Node& node : runs[i + 1]) ordered.push_back(std::move(node));
     }
-    target.children = std::move(ordered);
+    return ordered;
   }
 
   // A new `object`: its name must be new to the whole chain, case ignored, and the form must
@@ -260,6 +318,7 @@ class Merger {
   }
 
   const std::vector<ChainLink>& chain_;
+  const bool takeApart_;  // the trees are the caller's to empty: content moves, not copied
   std::size_t link_ = 0;
   std::unordered_map<std::string, Component> components_;  // by lowered name
   std::vector<std::string> names_;                         // first spellings, in order, for hints
@@ -270,6 +329,8 @@ class Merger {
 
 }  // namespace
 
-MergeResult MergeChain(const std::vector<ChainLink>& chain) { return Merger(chain).Run(); }
+MergeResult MergeChain(const std::vector<ChainLink>& chain, Trees trees) {
+  return Merger(chain, trees == Trees::TakenApart).Run();
+}
 
 }  // namespace def

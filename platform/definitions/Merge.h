@@ -32,6 +32,11 @@ struct MergeResult {
 // chain[0] begins with `object`, every later definition with `inherited`. The merged root takes the
 // last link's formName and className; each property keeps the SourcePos of the definition that set
 // it last, each node the one of its `object` header.
-MergeResult MergeChain(const std::vector<ChainLink>& chain);
+//
+// With Trees::TakenApart the caller hands over the trees the links point to, which it owns and
+// will not read again: their properties move into the merged tree instead of being copied, so
+// the form is held once rather than twice while merging.
+enum class Trees { Kept, TakenApart };
+MergeResult MergeChain(const std::vector<ChainLink>& chain, Trees trees = Trees::Kept);
 
 }  // namespace def

@@ -1,7 +1,7 @@
 #include "platform/definitions/Reader.h"
 
+#include <array>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -117,7 +117,7 @@ std::string Shorten(std::string_view text, std::size_t limit = 40) {
 
 // Reports each run of bytes that is not well-formed UTF-8 at the position of its first byte.
 // Line breaks are "\n", "\r\n" and a lone "\r"; an invalid byte counts as one column.
-void CheckUtf8(std::string_view text, std::size_t start, const std::string& file,
+void CheckUtf8(std::string_view text, std::size_t start, const FileName& file,
                std::vector<Diagnostic>& errors) {
   int line = 1;
   int column = 1;
@@ -470,13 +470,35 @@ std::string LineColumn(const SourcePos& pos) {
   return std::to_string(pos.line) + ":" + std::to_string(pos.column);
 }
 
-// The properties of one object or item so far: lowered name to line and column.
-using SeenProperties = std::unordered_map<std::string, std::pair<int, int>>;
+// Looks up the properties of one object or item read so far by name, case ignored. Most hold a
+// handful, which a scan compares fastest; past that a map of lowered names keeps reading linear.
+class SeenProperties {
+ public:
+  // The property of `properties` named `name`, or nullptr.
+  const Property* Find(const std::vector<Property>& properties, std::string_view name) {
+    if (properties.size() <= kScanned) {
+      for (const Property& p : properties) {
+        if (EqualsIgnoreCase(p.name, name)) return &p;
+      }
+      return nullptr;
+    }
+    for (; indexed_ < properties.size(); ++indexed_) {
+      byName_.emplace(LowerAscii(properties[indexed_].name), indexed_);
+    }
+    const auto it = byName_.find(LowerAscii(name));
+    return it == byName_.end() ? nullptr : &properties[it->second];
+  }
+
+ private:
+  static constexpr std::size_t kScanned = 16;
+  std::unordered_map<std::string, std::size_t> byName_;
+  std::size_t indexed_ = 0;  // properties already in byName_
+};
 
 class Parser {
  public:
-  Parser(std::string_view text, std::size_t start, std::string file)
-      : lexer_(text, start), file_(std::move(file)) {}
+  Parser(std::string_view text, std::size_t start, FileName file)
+      : lexer_(text, start), file_(file) {}
 
   void ParseDefinition(Node& root) {
     const Token& first = Peek();
@@ -518,14 +540,18 @@ class Parser {
   // ---- tokens
 
   const Token& Peek(std::size_t ahead = 0) {
-    while (ahead_.size() <= ahead) ahead_.push_back(lexer_.Next());
-    return ahead_[ahead];
+    while (count_ <= ahead) {
+      ahead_[(first_ + count_) % kAhead] = lexer_.Next();
+      ++count_;
+    }
+    return ahead_[(first_ + ahead) % kAhead];
   }
 
   Token Take() {
     Peek();
-    Token t = std::move(ahead_.front());
-    ahead_.pop_front();
+    Token t = std::move(ahead_[first_]);
+    first_ = (first_ + 1) % kAhead;
+    --count_;
     if (t.kind != TokenKind::EndOfFile) {
       lastLine_ = t.line;
       lastEndColumn_ = t.endColumn;
@@ -605,9 +631,11 @@ class Parser {
     }
   }
 
-  void ExpectLineEnd(const std::string& after) {
+  // `after` and `more` name what the line should have ended with; the message is composed only
+  // when it is needed, since nearly every line ends where it should.
+  void ExpectLineEnd(std::string_view after, std::string_view more = {}) {
     if (!SameLine(Peek())) return;
-    ErrorOnLine("expected the end of the line after " + after);
+    ErrorOnLine("expected the end of the line after " + std::string(after) + std::string(more));
     SkipRestOfLine();
   }
 
@@ -664,7 +692,7 @@ class Parser {
     const Token className = Take();
     node.className = className.text;
     node.classPos = PosOf(className);
-    ExpectLineEnd("the header " + HeaderText(node));
+    if (SameLine(Peek())) ExpectLineEnd("the header ", HeaderText(node));
   }
 
   void ParseObjectBody(Node& node, bool isRoot) {
@@ -776,17 +804,14 @@ class Parser {
       SkipRestOfLine();
       return;
     }
-    const std::string name = property.name;
-    const auto [it, added] =
-        seen.emplace(LowerAscii(name), std::pair(property.pos.line, property.pos.column));
-    if (!added) {
-      Error(property.pos, "property " + name + " is already set in this " + where + " (first at " +
-                              std::to_string(it->second.first) + ":" +
-                              std::to_string(it->second.second) + ")");
-    } else {
-      properties.push_back(std::move(property));
+    if (const Property* first = seen.Find(properties, property.name)) {
+      Error(property.pos, "property " + property.name + " is already set in this " + where +
+                              " (first at " + LineColumn(first->pos) + ")");
+      ExpectLineEnd("the value of ", property.name);
+      return;
     }
-    ExpectLineEnd("the value of " + name);
+    properties.push_back(std::move(property));
+    ExpectLineEnd("the value of ", properties.back().name);
   }
 
   // The value after `=`; it begins on the line of the `=`. False when it is faulty (reported).
@@ -1052,8 +1077,12 @@ class Parser {
   };
 
   Lexer lexer_;
-  std::string file_;
-  std::deque<Token> ahead_;
+  FileName file_;
+  // Tokens read ahead, oldest at first_: the parser looks at most two past the next one.
+  static constexpr std::size_t kAhead = 4;
+  std::array<Token, kAhead> ahead_;
+  std::size_t first_ = 0;
+  std::size_t count_ = 0;
   int lastLine_ = 1;
   int lastEndColumn_ = 1;
   std::vector<Diagnostic> errors_;
@@ -1069,7 +1098,7 @@ class Parser {
 
 ReadResult ReadDefinition(std::string_view text, std::string_view fileName) {
   ReadResult result;
-  const std::string file(fileName);
+  const FileName file(fileName);
   if (text.size() > kMaxDefinitionBytes) {
     result.errors.push_back({{file, 1, 1},
                              "definition too large: " + std::to_string(text.size()) +

@@ -1,5 +1,6 @@
 #include "platform/widgets/Builder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -49,13 +50,20 @@ class Builder {
   Builder(TForm& form, const FormClass& cls, const ClassRegistry& registry)
       : form_(form), cls_(cls), registry_(registry) {}
 
-  std::vector<def::Diagnostic> Build(const def::Node& root) {
+  // Takes the merged tree apart as it builds: each component's properties and subtree are freed
+  // once applied, so the tree and the components it describes are not both held whole.
+  std::vector<def::Diagnostic> Build(def::Node root) {
     const ClassInfo* formInfo = registry_.Find(TForm::kClassName);
     form_.BeginLoading();
     created_.push_back(&form_);
-    positions_[&form_] = root.pos;
+    positions_.push_back(root.pos);
     ApplyProperties(form_, *formInfo, root.properties, root.className);
-    for (const def::Node& child : root.children) Create(child, &form_, *formInfo, root.name);
+    Release(root.properties);
+    for (def::Node& child : root.children) {
+      Create(child, &form_, *formInfo, root.name);
+      child = def::Node();
+    }
+    Release(root.children);
     CheckUnboundFields(root);
     // References may name components declared after them: they resolve once all exist.
     for (const Reference& r : references_) Resolve(r);
@@ -88,29 +96,34 @@ class Builder {
       if (!control) continue;
       const std::string name = control->Name().empty() ? cls_.formName : control->Name();
       if (control->Width() > kMaxControlExtent || control->Height() > kMaxControlExtent) {
-        Error(positions_[created_[i]], name + " is " + std::to_string(control->Width()) + " x " +
-                                           std::to_string(control->Height()) + " pixels " + when +
-                                           "; a control may be at most " +
-                                           std::to_string(kMaxControlExtent) + " pixels a side");
+        Error(positions_[i], name + " is " + std::to_string(control->Width()) + " x " +
+                                 std::to_string(control->Height()) + " pixels " + when +
+                                 "; a control may be at most " + std::to_string(kMaxControlExtent) +
+                                 " pixels a side");
       } else if (!kCoordinateRange.Contains(control->Left()) ||
                  !kCoordinateRange.Contains(control->Top())) {
-        Error(positions_[created_[i]], name + " stands at " + std::to_string(control->Left()) +
-                                           ", " + std::to_string(control->Top()) + " " + when +
-                                           "; a control stands between " +
-                                           std::to_string(kCoordinateRange.minimum) + " and " +
-                                           std::to_string(kCoordinateRange.maximum));
+        Error(positions_[i], name + " stands at " + std::to_string(control->Left()) + ", " +
+                                 std::to_string(control->Top()) + " " + when +
+                                 "; a control stands between " +
+                                 std::to_string(kCoordinateRange.minimum) + " and " +
+                                 std::to_string(kCoordinateRange.maximum));
       }
       const int fontHeight = control->Font().Height();
       if (fontHeight > kMaxFontPixels || fontHeight < -kMaxFontPixels) {
-        Error(positions_[created_[i]],
-              name + " has a font " + std::to_string(std::abs(fontHeight)) + " pixels high " +
-                  when + "; a font may be at most " + std::to_string(kMaxFontPixels));
+        Error(positions_[i], name + " has a font " + std::to_string(std::abs(fontHeight)) +
+                                 " pixels high " + when + "; a font may be at most " +
+                                 std::to_string(kMaxFontPixels));
       }
     }
     if (!errors_.empty()) throw FormLoadError(std::move(errors_));
   }
 
-  void Create(const def::Node& node, TComponent* parent, const ClassInfo& parentInfo,
+  template <class T>
+  static void Release(std::vector<T>& v) {
+    std::vector<T>().swap(v);
+  }
+
+  void Create(def::Node& node, TComponent* parent, const ClassInfo& parentInfo,
               const std::string& parentName) {
     const ClassInfo* info = registry_.Find(node.className);
     if (!info || !info->create) {
@@ -133,12 +146,17 @@ class Builder {
     component->SetName(node.name);
     component->BeginLoading();
     created_.push_back(component);
-    positions_[component] = node.pos;
+    positions_.push_back(node.pos);
     if (info->visual) static_cast<TControl*>(component)->SetParent(parentControl);
     if (info->insertInto) info->insertInto(*parent, *component);
     BindField(node, component);
     ApplyProperties(*component, *info, node.properties, node.className);
-    for (const def::Node& child : node.children) Create(child, component, *info, node.name);
+    Release(node.properties);
+    for (def::Node& child : node.children) {
+      Create(child, component, *info, node.name);
+      child = def::Node();
+    }
+    Release(node.children);
   }
 
   void BindField(const def::Node& node, TComponent* component) {
@@ -177,9 +195,10 @@ class Builder {
                   const std::string& className) {
     const def::Value& v = p.value;
     using Kind = def::Value::Kind;
-    const std::string where = className + "." + prop.name;
+    // "TLabel.Caption", composed only for a message or a reference: most values need neither.
+    const auto where = [&] { return className + "." + prop.name; };
     auto mismatch = [&](const std::string& expected) {
-      Error(v.pos, where + " expects " + expected + ", found " + Describe(v));
+      Error(v.pos, where() + " expects " + expected + ", found " + Describe(v));
     };
     switch (prop.type) {
       case PropertyType::Integer:
@@ -211,7 +230,7 @@ class Builder {
                               ? "a " + prop.enumType->name + " or a number"
                               : "a " + prop.enumType->name);
         if (const auto* e = prop.enumType->Find(v.text)) return prop.setNumber(target, e->second);
-        Error(v.pos, "unknown value " + v.text + " for " + where + " (a " + prop.enumType->name +
+        Error(v.pos, "unknown value " + v.text + " for " + where() + " (a " + prop.enumType->name +
                          ")" + def::DidYouMean(v.text, EnumNames(*prop.enumType)));
         return;
       case PropertyType::Set: {
@@ -223,7 +242,7 @@ class Builder {
             bits |= e->second;
           } else {
             ok = false;
-            Error(v.pos, "unknown value " + element + " in " + where + " (a set of " +
+            Error(v.pos, "unknown value " + element + " in " + where() + " (a set of " +
                              prop.enumType->name + ")" +
                              def::DidYouMean(element, EnumNames(*prop.enumType)));
           }
@@ -243,7 +262,7 @@ class Builder {
         if (v.kind != Kind::Identifier) return mismatch("the name of a handler");
         const FormClass::Handler* handler = cls_.FindHandler(v.text);
         if (!handler) {
-          Error(v.pos, "unknown handler " + v.text + " for " + where + ": " + cls_.className +
+          Error(v.pos, "unknown handler " + v.text + " for " + where() + ": " + cls_.className +
                            " has no published method of that name" +
                            def::DidYouMean(v.text, cls_.HandlerNames()));
           return;
@@ -253,7 +272,7 @@ class Builder {
       }
       case PropertyType::Component:
         if (v.kind != Kind::Identifier) return mismatch("the name of a " + prop.componentClass);
-        references_.push_back({&target, &prop, &v, where});
+        references_.push_back({&target, &prop, v.text, v.pos, where()});
         return;
     }
   }
@@ -261,26 +280,32 @@ class Builder {
   struct Reference {
     TObject* target;
     const PropertyInfo* prop;
-    const def::Value* value;
+    std::string name;  // of the component referred to
+    def::SourcePos pos;
     std::string where;  // "TSpeedButton.Action"
   };
 
   void Resolve(const Reference& r) {
-    TComponent* component = form_.FindComponent(r.value->text);
+    TComponent* component = form_.FindComponent(r.name);
     if (!component) {
       // The suggestion weighs every component of the form; past the listed errors it is skipped,
       // so thousands of broken references cost no more than the listed ones.
       if (errors_.size() > def::kMaxErrors) return;
       std::vector<std::string> names;
       for (TComponent* c : form_.Components()) names.push_back(c->Name());
-      Error(r.value->pos, "unknown component " + r.value->text + " for " + r.where +
-                              ": the form has no component of that name" +
-                              def::DidYouMean(r.value->text, names));
+      Error(r.pos, "unknown component " + r.name + " for " + r.where +
+                       ": the form has no component of that name" + def::DidYouMean(r.name, names));
       return;
     }
     if (!r.prop->setComponent(*r.target, component))
-      Error(r.value->pos, r.where + " expects a " + r.prop->componentClass + ", but " +
-                              component->Name() + " is a " + component->ClassName());
+      Error(r.pos, r.where + " expects a " + r.prop->componentClass + ", but " + component->Name() +
+                       " is a " + component->ClassName());
+  }
+
+  // Where the definition creates `component`; only warnings need it, and they are few.
+  const def::SourcePos& PositionOf(const TComponent* component) const {
+    const auto it = std::find(created_.begin(), created_.end(), component);
+    return positions_[std::size_t(it - created_.begin())];
   }
 
   // Shortcuts are looked up action list by action list, first action first: a later action
@@ -293,7 +318,7 @@ class Builder {
         if (action->ShortCut() == scNone) continue;
         auto [it, inserted] = first.emplace(action->ShortCut(), action);
         if (inserted) continue;
-        warnings.push_back({positions_[action],
+        warnings.push_back({PositionOf(action),
                             "warning: " + action->Name() + " and " + it->second->Name() +
                                 " both have the shortcut " + ShortCutToText(action->ShortCut()) +
                                 "; " + it->second->Name() + " comes first, so " + action->Name() +
@@ -322,7 +347,7 @@ class Builder {
   const ClassRegistry& registry_;
   std::vector<def::Diagnostic> errors_;
   std::vector<TComponent*> created_;
-  std::map<TComponent*, def::SourcePos> positions_;
+  std::vector<def::SourcePos> positions_;  // of each of created_, by index
   std::vector<Reference> references_;
   std::set<const FormClass::Field*> bound_;
 };
@@ -352,7 +377,8 @@ def::Node MergedDefinition(const FormClass& cls) {
   std::vector<def::ChainLink> links;
   for (std::size_t i = 0; i < chain.size(); ++i)
     links.push_back({&trees[i], chain[i]->formName, chain[i]->className});
-  def::MergeResult merged = def::MergeChain(links);
+  // The trees read are of no further use: the merge takes them apart rather than copy them.
+  def::MergeResult merged = def::MergeChain(links, def::Trees::TakenApart);
   if (!merged.ok()) throw FormLoadError(std::move(merged.errors));
   return std::move(merged.tree);
 }

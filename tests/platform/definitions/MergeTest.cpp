@@ -117,7 +117,7 @@ TEST(MergeTest, AThreeLevelChainPrintsAsOneDefinition) {
 }
 
 std::string At(const SourcePos& pos) {
-  return pos.file + ":" + std::to_string(pos.line) + ":" + std::to_string(pos.column);
+  return pos.file.str() + ":" + std::to_string(pos.line) + ":" + std::to_string(pos.column);
 }
 
 TEST(MergeTest, EveryPartKeepsThePositionOfTheDefinitionThatSetIt) {

@@ -81,7 +81,7 @@ TEST(ReaderTest, RecordsWhereEachPartStands) {
   ASSERT_TRUE(result.ok());
   const Node& root = result.root;
   const auto at = [](const SourcePos& pos) {
-    return pos.file + ":" + std::to_string(pos.line) + ":" + std::to_string(pos.column);
+    return pos.file.str() + ":" + std::to_string(pos.line) + ":" + std::to_string(pos.column);
   };
   EXPECT_EQ(at(root.pos), "FCliente.form:1:1");
   EXPECT_EQ(at(root.namePos), "FCliente.form:1:11");
