@@ -1,6 +1,7 @@
 #include "platform/widgets/Application.h"
 
 #include <fontconfig/fontconfig.h>
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -8,9 +9,13 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QThread>
+#include <atomic>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -20,7 +25,72 @@ TApplication Application;
 
 void HandleExceptionFromEvent(std::exception_ptr error) { Application.HandleException(error); }
 
-TApplication::TApplication() : TComponent(nullptr) {}
+namespace {
+
+std::string DescribeException(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+  }
+  return "unknown error";
+}
+
+// Whether a person can see a window: offscreen and the minimal platform have no screen, and
+// an error box there would wait for ever for a click nobody can make.
+bool DisplayOpen() {
+  if (!qApp) return false;
+  const QString platform = QGuiApplication::platformName();
+  return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+std::terminate_handler previousTerminate = nullptr;
+
+// An exception that escapes main (or any function that must not throw) would otherwise end
+// the program with SIGABRT and no word of why. It is told as an exception in a handler is, then
+// the program ends with status 1 through exit, so the forms are freed as on any other ending.
+[[noreturn]] void EndOnUncaughtException() {
+  static std::atomic<bool> ending{false};
+  const std::exception_ptr error = std::current_exception();
+  if (!error || ending.exchange(true)) {
+    // No exception to tell (std::terminate called for another reason), or a second one while
+    // the first is told: the runtime's own ending.
+    if (previousTerminate) previousTerminate();
+    std::abort();
+  }
+  const std::string message = DescribeException(error);
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s: %s\n", Application.Title().c_str(), message.c_str());
+  if (!qApp || QThread::currentThread() != qApp->thread()) {
+    // Another thread cannot run the exit handlers while the GUI thread goes on using Qt.
+    std::_Exit(1);
+  }
+  if (DisplayOpen()) {
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(Application.Title()),
+                    QString::fromStdString(message), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+  }
+  std::exit(1);
+}
+
+void TidyUpAtExit() { Application.TidyUpAtExit(); }
+
+// What an abandoned application leaves (see TidyUpAtExit), reachable to the last.
+std::vector<TComponent*>* abandonedForms = nullptr;
+QApplication* abandonedApp = nullptr;
+
+// How often the exit tidy-up is registered anew (see KeepExitTidyUpLast): enough for every
+// window a program opens from main as it starts and ends, bounded so a program that opens a
+// dialog from main in a loop does not grow the runtime's exit list for ever.
+constexpr int kMaxExitTidyUps = 64;
+
+}  // namespace
+
+TApplication::TApplication() : TComponent(nullptr) {
+  previousTerminate = std::set_terminate(EndOnUncaughtException);
+}
 
 namespace {
 
@@ -42,11 +112,57 @@ bool NoSessionBusPossible() {
   return true;
 }
 
+// Qt reads and writes the C library's multibyte text as UTF-8 whatever the locale says, while
+// Xlib converts by the locale: with no locale set (a bare session, a service, a fresh machine)
+// a window's WM_NAME would carry UTF-8 bytes labelled as Latin-1, and a window manager or
+// taskbar that reads it shows "PadrÃ£o". Character handling is made UTF-8, as Qt assumes;
+// the rest of the user's locale stays as it is.
+void UseUtf8CharacterHandling() {
+  const char* codeset = nl_langinfo(CODESET);
+  if (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0) return;
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C.utf8");
+}
+
 }  // namespace
 
 TApplication::~TApplication() {
-  // Widgets cannot outlive Qt: whatever the program left is freed while Qt still runs.
+  if (abandoned_) {
+    // Qt's statics are gone: its objects are kept as they stand, reachable, for the process's
+    // last moments.
+    abandonedForms = new std::vector<TComponent*>;
+    AbandonComponents(*abandonedForms);
+    abandonedApp = ownedApp_.release();
+    return;
+  }
+  // Normally TidyUpAtExit has run by now and nothing of Qt is left to free.
   if (qApp) Shutdown();
+}
+
+// The runtime destroys static objects, and runs exit handlers, in the reverse order of their
+// making. Qt makes its own static objects as it first needs them, long after this object, so
+// forms and the QApplication freed by this object's destructor would be torn down after Qt's
+// statics are gone. An exit handler registered where the program's own code takes control back
+// runs before every static object made until then; registered anew at each such point, it
+// stays ahead of those Qt made while the program ran.
+void TApplication::KeepExitTidyUpLast() {
+  if (!qApp || abandoned_ || exitTidyUpsRegistered_ >= kMaxExitTidyUps) return;
+  // Inside Run or a dialog, control comes back to the program's code later, and Run tidies up.
+  if (QThread::currentThread()->loopLevel() > 0) return;
+  ++exitTidyUpsRegistered_;
+  std::atexit(::TidyUpAtExit);
+}
+
+void TApplication::TidyUpAtExit() {
+  if (!qApp || abandoned_) return;
+  // exit() called from a handler: an event loop is still on the stack, and the static objects
+  // Qt made while it ran (after the last registration) are already destroyed, so freeing
+  // widgets now would touch them. The program ends with its code, leaving Qt as it stands, as
+  // exit() leaves automatic objects.
+  if (QThread::currentThread()->loopLevel() > 0) {
+    abandoned_ = true;
+    return;
+  }
+  Shutdown();
 }
 
 void TApplication::Initialize() {
@@ -81,7 +197,11 @@ void TApplication::Initialize() {
   if (const QImage icon(QStringLiteral(":/MAINICON"), "PNG"); !icon.isNull())
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
   if (fontSetUp.joinable()) fontSetUp.join();
+  // After QApplication, which sets the locale from the environment itself, and once the
+  // second thread is done, as no other thread may use the locale while it changes.
+  UseUtf8CharacterHandling();
   RegisterBundledFonts();
+  KeepExitTidyUpLast();
 }
 
 std::string TitleFromProgramPath(std::string_view path) {
@@ -120,6 +240,7 @@ TForm* TApplication::LoadForm(std::unique_ptr<TForm> created, const FormClass& c
 TForm* TApplication::CreateFormOfClass(const FormClass& cls) {
   TForm* form = LoadForm(std::unique_ptr<TForm>(cls.create(this)), cls);
   if (form) form->DoCreate();
+  KeepExitTidyUpLast();
   return form;
 }
 
@@ -150,13 +271,7 @@ void TApplication::FormClosed(TForm& form) {
 }
 
 void TApplication::HandleException(std::exception_ptr error) {
-  std::string message = "unknown error";
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    message = e.what();
-  } catch (...) {
-  }
+  const std::string message = DescribeException(error);
   if (!qApp) {
     std::fprintf(stderr, "%s: %s\n", Title().c_str(), message.c_str());
     return;

@@ -59,6 +59,12 @@ class TApplication : public TComponent {
   // Called by a form whose window was closed.
   void FormClosed(TForm& form);
 
+  // Called where control returns to the program's own code (after Initialize, CreateForm and
+  // ShowModal from outside the event loop): see KeepExitTidyUpLast in Application.cpp.
+  void KeepExitTidyUpLast();
+  // Run once at exit: frees what the program left while Qt still runs.
+  void TidyUpAtExit();
+
  private:
   void AddForm(TForm* form);
   // Loads `created` from `cls` and adopts it; on failure reports the error and returns nullptr.
@@ -70,6 +76,10 @@ class TApplication : public TComponent {
   bool creationFailed_ = false;
   std::string title_;
   QPointer<QMessageBox> errorBox_;
+  // Set when the program ended inside a handler, with Qt's frames still on the stack: Qt is
+  // then left as it stands instead of being torn down under them.
+  bool abandoned_ = false;
+  int exitTidyUpsRegistered_ = 0;
 };
 
 extern TApplication Application;
@@ -82,4 +92,5 @@ void TApplication::CreateForm(T*& form) {
   // `form` is set before OnCreate runs, so handlers may already reach the form through it.
   form = static_cast<T*>(LoadForm(std::make_unique<T>(this), T::Class()));
   if (form) form->DoCreate();
+  KeepExitTidyUpLast();
 }

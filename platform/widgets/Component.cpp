@@ -21,6 +21,11 @@ void TComponent::DestroyComponents() {
   }
 }
 
+void TComponent::AbandonComponents(std::vector<TComponent*>& keep) {
+  keep.insert(keep.end(), components_.begin(), components_.end());
+  components_.clear();
+}
+
 void TComponent::Insert(TComponent* component) { components_.push_back(component); }
 
 void TComponent::Remove(TComponent* component) {

@@ -58,6 +58,9 @@ class TComponent : public TObject {
   // Frees owned components, newest first. Derived classes whose destructors need their
   // components gone first (forms, whose children hold widgets) call it themselves.
   void DestroyComponents();
+  // Gives up the owned components without freeing them, for when freeing is no longer safe:
+  // they stay reachable, from `keep`, until the process ends.
+  void AbandonComponents(std::vector<TComponent*>& keep);
 
  private:
   void Insert(TComponent* component);

@@ -224,11 +224,16 @@ TModalResult TForm::ShowModal() {
   // Unless a show handler already closed the form, wait until it closes. The loop also ends
   // when the application quits.
   if (*alive && modalLoop_) loop.exec(QEventLoop::DialogExec);
-  if (!*alive) return mrCancel;
+  if (!*alive) {
+    Application.KeepExitTidyUpLast();
+    return mrCancel;
+  }
   if (modalLoop_) EndModal();
   w->setWindowModality(Qt::NonModal);
   w->setWindowFlags(flags);
   if (modalResult_ == mrNone) modalResult_ = mrCancel;
+  // A dialog shown from main is often the program's last act before it returns.
+  Application.KeepExitTidyUpLast();
   return modalResult_;
 }
 

@@ -34,4 +34,8 @@ if(BROKEN_FORM)
   if(at EQUAL -1)
     message(FATAL_ERROR "the failed build did not say\n  ${BROKEN_MESSAGE}\nbut:\n${output}")
   endif()
+  # Back to the good definition: the programs built here are run by other tests.
+  run("configuring with the good definition again"
+    ${CMAKE_COMMAND} -DMEU_DIALOGO_FORM=${SOURCE}/FMeuDialogo.form ${BINARY})
+  run("building with the good definition again" ${CMAKE_COMMAND} --build ${BINARY} -j2)
 endif()

@@ -42,6 +42,12 @@ std::unique_ptr<ChildProcess> StartOnDisplay(const std::string& display, const s
       {"QT_SCREEN_SCALE_FACTORS", std::nullopt},
       {"QT_AUTO_SCREEN_SCALE_FACTOR", std::nullopt},
       {"QT_ENABLE_HIGHDPI_SCALING", std::nullopt},
+      // The same character set whoever runs the tests: a title is text, and how a program
+      // without a locale writes it is tested on purpose, not by accident of the shell.
+      {"LANG", "C.UTF-8"},
+      {"LC_ALL", std::nullopt},
+      {"LC_CTYPE", std::nullopt},
+      {"LANGUAGE", std::nullopt},
   };
   if (const std::string runtime = RuntimeDir(); !runtime.empty())
     options.environment["XDG_RUNTIME_DIR"] = runtime;
