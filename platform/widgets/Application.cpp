@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "platform/widgets/TextMetrics.h"
+#include "platform/widgets/WindowSystemStart.h"
 
 TApplication Application;
 
@@ -186,7 +187,7 @@ void TApplication::Initialize() {
     // passed: the program reads no command line, Qt's own options included.
     static int argc = 1;
     static char* argv[] = {program_invocation_name, nullptr};
-    ownedApp_ = std::make_unique<QApplication>(argc, argv);
+    ownedApp_ = StartWindowSystem(argc, argv, Title());
   }
   // Closing the main form ends the program, whatever other windows are open; closing the last
   // window does not end it on its own (an error box may be the last).

@@ -5,6 +5,7 @@
 // offscreen (where the program presses its own keys).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -122,5 +123,51 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, ProgramEndings, testing::ValuesIn(kEndings),
                              if (!isalnum(static_cast<unsigned char>(c))) c = '_';
                            return name;
                          });
+
+// With no window system to reach, a program on the library says so in one line and ends with
+// status 1, instead of aborting with advice to reinstall.
+struct NoDisplay {
+  const char* name;
+  EnvironmentChanges environment;
+  std::string where;  // what the line says of the environment
+};
+
+class ProgramsWithoutADisplay : public testing::TestWithParam<NoDisplay> {};
+
+TEST_P(ProgramsWithoutADisplay, SayWhyInOneLineAndEndWith1) {
+  const std::string output = testing::TempDir() + "no-display-output.txt";
+  const std::vector<std::pair<std::string, std::string>> programs = {
+      {INSTALL_PREFIX "/bin/padrao", "padrao"}, {kProgram, "meu_fim"}};
+  for (const auto& [program, title] : programs) {
+    SCOPED_TRACE(program);
+    ChildOptions options;
+    options.outputFile = output;
+    options.environment = {{"DISPLAY", std::nullopt},
+                           {"WAYLAND_DISPLAY", std::nullopt},
+                           {"QT_QPA_PLATFORM", std::nullopt}};
+    for (const auto& [name, value] : GetParam().environment) options.environment[name] = value;
+    ChildProcess process(program, {"run"}, options);
+    const auto status = process.waitForExit(kExitTimeout);
+    ASSERT_TRUE(status) << "still running";
+    const std::string said = ReadAll(output);
+    EXPECT_TRUE(status->exited) << status->describe() << "\n" << said;
+    EXPECT_EQ(status->code, 1);
+    const std::string expected =
+        title + ": cannot connect to a display (" + GetParam().where + "): ";
+    EXPECT_EQ(said.rfind(expected, 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ProgramsWithoutADisplay,
+    testing::Values(
+        // A display named where no server listens (the tests' servers start at :1xx).
+        NoDisplay{"DisplayThatDoesNotAnswer", {{"DISPLAY", ":98"}}, "DISPLAY=:98"},
+        NoDisplay{"NoDisplayNamed", {}, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        NoDisplay{"PlatformThatCannotStart",
+                  {{"QT_QPA_PLATFORM", "nosuchplatform"}, {"DISPLAY", ":98"}},
+                  "QT_QPA_PLATFORM=nosuchplatform, DISPLAY=:98"}),
+    [](const testing::TestParamInfo<NoDisplay>& info) { return info.param.name; });
 
 }  // namespace
