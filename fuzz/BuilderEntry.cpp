@@ -38,19 +38,26 @@ constexpr int kMaxRenderedPixels = 1024 * 1024;
 
 }  // namespace
 
+// Shuts Qt down; called once more, it finds nothing left to free.
+extern "C" void PadraoFuzzCleanup() { delete qApp; }
+
 extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   unsetenv("QT_STYLE_OVERRIDE");
   unsetenv("QT_SCALE_FACTOR");
   static int qtArgc = 1;
-  // Never destroyed: libFuzzer ends the process with exit(), after Qt's thread-local storage
-  // may already be gone, which a QApplication destructor would still use.
   new QApplication(qtArgc, *argv);
   Application.Initialize();
+  // libFuzzer ends the process with exit(), never through a hook of the target's, and the leak
+  // check at exit runs last of the exit handlers. Qt must be gone by then: fontconfig links a
+  // font pattern's parts by offsets, not pointers, so LeakSanitizer cannot follow them and calls
+  // every pattern Qt still holds a leak (the bundled face's, the configuration's, and the
+  // fallback matches each font engine caches). Deleting the application frees them all: its font
+  // database destroys fontconfig's configuration, and the font cache goes with it. Registered
+  // after Qt's start-up, so it runs before the destructors of what that start-up created.
+  std::atexit(PadraoFuzzCleanup);
   return 0;
 }
-
-extern "C" void PadraoFuzzCleanup() { delete qApp; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
