@@ -132,6 +132,8 @@ struct NoDisplay {
   std::string where;  // what the line says of the environment
 };
 
+void PrintTo(const NoDisplay& n, std::ostream* out) { *out << n.name; }
+
 class ProgramsWithoutADisplay : public testing::TestWithParam<NoDisplay> {};
 
 TEST_P(ProgramsWithoutADisplay, SayWhyInOneLineAndEndWith1) {
