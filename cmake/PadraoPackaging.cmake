@@ -14,11 +14,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 
 # Library dependencies come from dpkg-shlibdeps. Qt loads its platform plug-ins (xcb, offscreen)
-# at run time, which dpkg-shlibdeps cannot see, so they are named here.
+# at run time, which dpkg-shlibdeps cannot see, so they are named here: X11's and offscreen, and
+# Wayland's, so a Wayland session runs the program natively.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME padrao)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION x11)
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland")
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
   "Main menu program of the standard window forms\nOpens the main menu window; the desktop entry starts it.")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME padrao-dev)

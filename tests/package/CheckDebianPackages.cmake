@@ -37,7 +37,8 @@ check_package(padrao_*.deb
   HOLDS ./usr/bin/padrao
         ./usr/share/applications/padrao.desktop
         ./usr/share/icons/hicolor/32x32/apps/padrao.png
-  FIELDS "Depends: [^\n]*libqt6widgets6" "Depends: [^\n]*qt6-qpa-plugins")
+  FIELDS "Depends: [^\n]*libqt6widgets6" "Depends: [^\n]*qt6-qpa-plugins"
+         "Depends: [^\n]*qt6-wayland")
 check_package(padrao-dev_*.deb
   HOLDS ./usr/include/padrao/forms/UPadrao.h
         ./usr/lib/libpadrao_forms.a

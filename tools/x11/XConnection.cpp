@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <memory>
 #include <stdexcept>
@@ -291,6 +292,19 @@ bool XConnection::pressKey(WindowId window, KeySymbol key) {
     if (!XSendEvent(display_, window, True, mask, &event)) return false;
   }
   return !trap.failed();
+}
+
+bool XConnection::click(WindowId window, int x, int y) {
+  ErrorTrap trap(display_);
+  int rootX = 0, rootY = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(display_, window, root(), x, y, &rootX, &rootY, &child)) return false;
+  const bool sent =
+      XTestFakeMotionEvent(display_, DefaultScreen(display_), rootX, rootY, CurrentTime) &&
+      XTestFakeButtonEvent(display_, Button1, True, CurrentTime) &&
+      XTestFakeButtonEvent(display_, Button1, False, CurrentTime);
+  XSync(display_, False);
+  return sent && !trap.failed();
 }
 
 }  // namespace x11harness

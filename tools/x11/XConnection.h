@@ -69,6 +69,10 @@ class XConnection {
   WindowId focusedWindow();
   // Sends a press and a release of the key producing `key` to the window.
   bool pressKey(WindowId window, KeySymbol key);
+  // Moves the pointer to (x, y) of the window and clicks its first button there, through the
+  // server's input test extension: real input, as a person's mouse makes it, which every kind
+  // of client accepts (a nested compositor refuses events merely sent to its window).
+  bool click(WindowId window, int x, int y);
 
  private:
   _XDisplay* display_ = nullptr;
