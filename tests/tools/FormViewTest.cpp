@@ -230,7 +230,8 @@ TEST(FormView, ASignalThatEndsItRemovesItsRuntimeFolder) {
     }
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal) << *status;
-    EXPECT_EQ(RuntimeFolders(dir.path()), QStringList());
+    EXPECT_TRUE(RuntimeFolders(dir.path()).isEmpty())
+        << "left behind: " << RuntimeFolders(dir.path()).join(' ').toStdString();
   }
 }
 
