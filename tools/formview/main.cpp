@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
   Application.Initialize();
   int status = Run(std::vector<std::string>(argv + 1, argv + argc));
   Application.Shutdown();
-  // Output lost on the way is a failure, whatever was asked.
+  // Output lost on the way turns what would have succeeded into a failure.
   if (!FinishOutput(std::cerr) && status == 0) status = 1;
   return status;
 }
