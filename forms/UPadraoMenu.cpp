@@ -13,4 +13,7 @@ const FormClass& TFPadraoMenu::Class() {
   return cls;
 }
 
-void TFPadraoMenu::FormShow(TObject*) { stbMenu->Panels()[0].SetText(Application.Title()); }
+// The title goes in the first panel; a derived form may drop the panels, and then shows none.
+void TFPadraoMenu::FormShow(TObject*) {
+  if (stbMenu->Panels().Count() > 0) stbMenu->Panels()[0].SetText(Application.Title());
+}

@@ -39,11 +39,20 @@ struct SourcePos {
   int column = 0;
 };
 
+// Characters of one name or value a message shows; past them it is cut with "...".
+inline constexpr std::size_t kMaxShownChars = 80;
+
+// `text` as a terminal may show it: C0 and C1 controls, DEL and bytes that are not UTF-8 as
+// escapes (\x1B, \u009B, \xFF), other UTF-8 as it stands, cut after `maxChars` characters.
+std::string Printable(std::string_view text, std::size_t maxChars = kMaxShownChars);
+
 // One problem found in a definition. Printed as "FPadrao.form:12:5: message".
 struct Diagnostic {
   SourcePos pos;
-  std::string message;
+  std::string message;  // as composed, with the names and values the definition wrote
 
+  // The printed line. Names and values in it come from the definition or the command line, so
+  // it escapes controls and cuts every part of the message longer than kMaxShownChars.
   std::string ToString() const;
 };
 

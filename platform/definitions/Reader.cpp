@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/definitions/Names.h"
+#include "platform/definitions/Utf8.h"
 
 namespace def {
 
@@ -23,7 +24,6 @@ bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(unsigned char c) {
   return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // Bytes in the UTF-8 sequence that begins with `lead`; the text is validated before it is lexed.
 std::size_t SequenceLength(unsigned char lead) {
@@ -31,30 +31,6 @@ std::size_t SequenceLength(unsigned char lead) {
   if (lead < 0xE0) return 2;
   if (lead < 0xF0) return 3;
   return 4;
-}
-
-// Length of the well-formed UTF-8 sequence at text[i] (RFC 3629: no overlong forms, no
-// surrogates, nothing above U+10FFFF), or 0 when the bytes there are not one.
-std::size_t WellFormedLength(std::string_view text, std::size_t i) {
-  const auto at = [&](std::size_t k) -> unsigned char {
-    return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
-  };
-  const unsigned char b0 = at(0);
-  if (b0 < 0x80) return 1;
-  if (b0 >= 0xC2 && b0 <= 0xDF) return IsContinuation(at(1)) ? 2 : 0;
-  if (b0 >= 0xE0 && b0 <= 0xEF) {
-    if (!IsContinuation(at(1)) || !IsContinuation(at(2))) return 0;
-    if (b0 == 0xE0 && at(1) < 0xA0) return 0;   // overlong
-    if (b0 == 0xED && at(1) >= 0xA0) return 0;  // UTF-16 surrogate
-    return 3;
-  }
-  if (b0 >= 0xF0 && b0 <= 0xF4) {
-    if (!IsContinuation(at(1)) || !IsContinuation(at(2)) || !IsContinuation(at(3))) return 0;
-    if (b0 == 0xF0 && at(1) < 0x90) return 0;   // overlong
-    if (b0 == 0xF4 && at(1) >= 0x90) return 0;  // above U+10FFFF
-    return 4;
-  }
-  return 0;
 }
 
 char32_t DecodeAt(std::string_view text, std::size_t i) {
@@ -1096,14 +1072,17 @@ class Parser {
 
 }  // namespace
 
+std::string DefinitionTooLarge(std::string_view size) {
+  return "definition too large: " + std::string(size) + "; a definition may hold at most " +
+         std::to_string(kMaxDefinitionBytes) + " bytes (4 MiB)";
+}
+
 ReadResult ReadDefinition(std::string_view text, std::string_view fileName) {
   ReadResult result;
   const FileName file(fileName);
   if (text.size() > kMaxDefinitionBytes) {
-    result.errors.push_back({{file, 1, 1},
-                             "definition too large: " + std::to_string(text.size()) +
-                                 " bytes; a definition may hold at most " +
-                                 std::to_string(kMaxDefinitionBytes) + " bytes (4 MiB)"});
+    result.errors.push_back(
+        {{file, 1, 1}, DefinitionTooLarge(std::to_string(text.size()) + " bytes")});
     return result;
   }
   // A UTF-8 byte order mark is allowed and skipped; columns on line 1 count from after it.

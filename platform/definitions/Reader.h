@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,5 +31,9 @@ struct ReadResult {
 // opened. Every fault in the text is a Diagnostic in the result: it throws nothing but
 // std::bad_alloc. Positions count lines and columns from 1, columns in characters (code points).
 ReadResult ReadDefinition(std::string_view text, std::string_view fileName);
+
+// The message for a text past kMaxDefinitionBytes; `size` says how large it is ("5000000 bytes",
+// or "more than 4194304 bytes" from a reader of files that stopped there).
+std::string DefinitionTooLarge(std::string_view size);
 
 }  // namespace def

@@ -28,7 +28,8 @@ std::string Describe(const def::Value& v) {
     case def::Value::Kind::Integer:
       return "the number " + std::to_string(v.integer);
     case def::Value::Kind::String:
-      return "the string '" + v.text + "'";
+      // A string may hold spaces, so the message's own cutting of long words does not reach it.
+      return "the string '" + def::Printable(v.text) + "'";
     case def::Value::Kind::Identifier:
       return "the identifier " + v.text;
     case def::Value::Kind::Set:
@@ -47,8 +48,10 @@ std::vector<std::string> EnumNames(const EnumType& type) {
 
 class Builder {
  public:
-  Builder(TForm& form, const FormClass& cls, const ClassRegistry& registry)
-      : form_(form), cls_(cls), registry_(registry) {}
+  // `headers`: where each definition of the class's chain begins, ancestors first.
+  Builder(TForm& form, const FormClass& cls, const ClassRegistry& registry,
+          std::vector<def::SourcePos> headers)
+      : form_(form), cls_(cls), registry_(registry), headers_(std::move(headers)) {}
 
   // Takes the merged tree apart as it builds: each component's properties and subtree are freed
   // once applied, so the tree and the components it describes are not both held whole.
@@ -64,7 +67,7 @@ class Builder {
       child = def::Node();
     }
     Release(root.children);
-    CheckUnboundFields(root);
+    CheckUnboundFields();
     // References may name components declared after them: they resolve once all exist.
     for (const Reference& r : references_) Resolve(r);
     if (!errors_.empty()) throw FormLoadError(std::move(errors_));
@@ -170,12 +173,15 @@ class Builder {
     bound_.insert(field);
   }
 
-  void CheckUnboundFields(const def::Node& root) {
-    for (const FormClass* c : cls_.Chain())
-      for (const FormClass::Field& f : c->fields)
+  // A field unbound is the fault of the definitions up to the class that declares it: it is
+  // reported at that class's own definition, alike for every class derived from it.
+  void CheckUnboundFields() {
+    const std::vector<const FormClass*> chain = cls_.Chain();
+    for (std::size_t i = 0; i < chain.size(); ++i)
+      for (const FormClass::Field& f : chain[i]->fields)
         if (!bound_.count(&f))
-          Error(root.pos, "field " + f.name + " of " + c->className +
-                              " has no component of that name in the definition");
+          Error(headers_[i], "field " + f.name + " of " + chain[i]->className +
+                                 " has no component of that name in the definition");
   }
 
   void ApplyProperties(TObject& target, const ClassInfo& info,
@@ -310,6 +316,7 @@ class Builder {
 
   // Shortcuts are looked up action list by action list, first action first: a later action
   // with the same shortcut is never reached from the keyboard.
+  // Capped as errors are: a form with thousands of actions on one key warns a screenful.
   std::vector<def::Diagnostic> ShadowedShortCuts() {
     std::vector<def::Diagnostic> warnings;
     std::map<TShortCut, TAction*> first;
@@ -318,6 +325,11 @@ class Builder {
         if (action->ShortCut() == scNone) continue;
         auto [it, inserted] = first.emplace(action->ShortCut(), action);
         if (inserted) continue;
+        if (warnings.size() == def::kMaxErrors) {
+          warnings.push_back(
+              {PositionOf(action), "warning: too many warnings; later ones are not listed"});
+          return warnings;
+        }
         warnings.push_back({PositionOf(action),
                             "warning: " + action->Name() + " and " + it->second->Name() +
                                 " both have the shortcut " + ShortCutToText(action->ShortCut()) +
@@ -345,6 +357,7 @@ class Builder {
   TForm& form_;
   const FormClass& cls_;
   const ClassRegistry& registry_;
+  const std::vector<def::SourcePos> headers_;
   std::vector<def::Diagnostic> errors_;
   std::vector<TComponent*> created_;
   std::vector<def::SourcePos> positions_;  // of each of created_, by index
@@ -357,7 +370,10 @@ class Builder {
 FormLoadError::FormLoadError(std::vector<def::Diagnostic> diagnostics)
     : std::runtime_error(JoinDiagnostics(diagnostics)), diagnostics_(std::move(diagnostics)) {}
 
-def::Node MergedDefinition(const FormClass& cls) {
+namespace {
+
+// The merged tree, and in `headers` where each definition of the chain begins.
+def::Node MergeChainOf(const FormClass& cls, std::vector<def::SourcePos>& headers) {
   std::vector<def::Diagnostic> errors;
   const std::vector<const FormClass*> chain = cls.Chain();
   // A chain too long to merge is refused before its definitions are read.
@@ -371,6 +387,7 @@ def::Node MergedDefinition(const FormClass& cls) {
   for (const FormClass* c : chain) {
     def::ReadResult read = def::ReadDefinition(c->definitionText, c->definitionFile);
     errors.insert(errors.end(), read.errors.begin(), read.errors.end());
+    headers.push_back(read.root.pos);
     trees.push_back(std::move(read.root));
   }
   if (!errors.empty()) throw FormLoadError(std::move(errors));
@@ -383,7 +400,16 @@ def::Node MergedDefinition(const FormClass& cls) {
   return std::move(merged.tree);
 }
 
+}  // namespace
+
+def::Node MergedDefinition(const FormClass& cls) {
+  std::vector<def::SourcePos> headers;
+  return MergeChainOf(cls, headers);
+}
+
 std::vector<def::Diagnostic> BuildForm(TForm& form, const FormClass& cls,
                                        const ClassRegistry& registry) {
-  return Builder(form, cls, registry).Build(MergedDefinition(cls));
+  std::vector<def::SourcePos> headers;
+  def::Node merged = MergeChainOf(cls, headers);
+  return Builder(form, cls, registry, std::move(headers)).Build(std::move(merged));
 }

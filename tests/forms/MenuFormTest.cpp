@@ -1,6 +1,8 @@
 // The standard menu form: its status bar shows the application title at each show.
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
+
 #include "forms/UPadraoMenu.h"
 #include "platform/widgets/Application.h"
 #include "tests/forms/FormTestSupport.h"
@@ -64,6 +66,26 @@ TEST_F(MenuForm, ALongTitleIsCutAtTheBarsEndNotWrapped) {
   ASSERT_GE(bottom, 0);
   EXPECT_LT(bottom - top, 16);
   EXPECT_GT(right, 420);
+}
+
+TEST_F(MenuForm, AStatusBarWithoutPanelsShowsWithoutAnError) {
+  const FormClass cls = TestFormClass<TFPadraoMenu>("TFTeste", "FTeste.form",
+                                                    R"(inherited FTeste: TFTeste
+  inherited stbMenu: TStatusBar
+    Panels = <>
+  end
+end
+)");
+  Application.Initialize();
+  auto form = CreateForm<TFPadraoMenu>(cls);
+  ASSERT_EQ(form->stbMenu->Panels().Count(), 0);
+  Application.SetTitle("Aplicativo");
+  form->Show();
+  form->Hide();
+  form->Show();
+  QMessageBox* box = Application.ErrorBox();
+  EXPECT_EQ(box, nullptr) << box->text().toStdString();
+  delete box;
 }
 
 }  // namespace

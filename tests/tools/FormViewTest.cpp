@@ -2,11 +2,23 @@
 // exit status, its messages and the images it writes.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <map>
+#include <optional>
 
 #include "app/UMenu.h"
 #include "forms/StandardForms.h"
@@ -18,9 +30,19 @@ struct Outcome {
   std::string out, err;
 };
 
-Outcome FormView(const QStringList& args) {
+// How a run is started, when not as the test itself runs.
+struct Setting {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  QString standardOutput;  // a file standard output goes to, instead of the test's pipe
+  QString workingDirectory;
+};
+
+Outcome RunProgram(const QString& program, const QStringList& args, const Setting& setting = {}) {
   QProcess process;
-  process.start(QStringLiteral(FORMVIEW_PATH), args);
+  process.setProcessEnvironment(setting.environment);
+  if (!setting.standardOutput.isEmpty()) process.setStandardOutputFile(setting.standardOutput);
+  if (!setting.workingDirectory.isEmpty()) process.setWorkingDirectory(setting.workingDirectory);
+  process.start(program, args);
   Outcome run;
   if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
     run.err = "formview did not finish normally";
@@ -30,6 +52,14 @@ Outcome FormView(const QStringList& args) {
   run.out = process.readAllStandardOutput().toStdString();
   run.err = process.readAllStandardError().toStdString();
   return run;
+}
+
+Outcome FormView(const QStringList& args, const Setting& setting = {}) {
+  return RunProgram(QStringLiteral(FORMVIEW_PATH), args, setting);
+}
+
+std::size_t Lines(const std::string& text) {
+  return std::size_t(std::count(text.begin(), text.end(), '\n'));
 }
 
 QString ReadSource(const QString& path) {
@@ -80,11 +110,129 @@ TEST(FormView, ListsEveryRegisteredClassAndRendersEachAtItsDesignSize) {
   }
 }
 
-TEST(FormView, WritesIntoAPipeWhereItIs) {
-  // Standard output is the test's pipe: written in place, not replaced by a new file.
-  const Outcome run = FormView({"TFPadrao", "/dev/stdout"});
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(QImage::fromData(QByteArray::fromStdString(run.out), "PNG").size(), QSize(422, 216));
+TEST(FormView, WritesIntoStandardOutputWhereItIs) {
+  // Standard output is the test's pipe: written in place, not replaced by a new file, whether
+  // named as a device or as "-".
+  QTemporaryDir dir;
+  Setting inDir;
+  inDir.workingDirectory = dir.path();
+  for (const char* out : {"/dev/stdout", "-"}) {
+    SCOPED_TRACE(out);
+    const Outcome run = FormView({"TFPadrao", out}, inDir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(QImage::fromData(QByteArray::fromStdString(run.out), "PNG").size(), QSize(422, 216));
+  }
+  EXPECT_FALSE(QFile::exists(dir.filePath("-")));
+}
+
+TEST(FormView, OutputLostOnTheWayIsAFailure) {
+  const std::vector<QStringList> commands = {
+      {"--tree", "TFMenu"}, {"--list"}, {"--classes"}, {"--help"}, {"TFPadrao", "-"}};
+  Setting intoFullDevice;
+  intoFullDevice.standardOutput = "/dev/full";
+  for (const QStringList& args : commands) {
+    SCOPED_TRACE(args.join(' ').toStdString());
+    const Outcome full = FormView(args, intoFullDevice);
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.err.find("formview: cannot write to standard output: No space left on device"),
+              std::string::npos)
+        << full.err;
+    // Started with its standard output closed.
+    const Outcome closed = RunProgram(
+        "/bin/sh",
+        QStringList{"-c", "exec \"$0\" \"$@\" >&-", QStringLiteral(FORMVIEW_PATH)} + args);
+    EXPECT_EQ(closed.status, 1);
+    EXPECT_NE(closed.err.find("formview: cannot write to standard output: Bad file descriptor"),
+              std::string::npos)
+        << closed.err;
+  }
+}
+
+// The environment of a tool run with no session: no runtime folder, TMPDIR as given.
+QProcessEnvironment WithoutRuntimeFolder(const QString& tmpdir) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove("XDG_RUNTIME_DIR");
+  environment.insert("TMPDIR", tmpdir);
+  return environment;
+}
+
+TEST(FormView, RunsWithATemporaryFolderItCannotUse) {
+  QTemporaryDir dir;
+  Write(dir.filePath("file"), "not a folder");
+  for (const QString& tmpdir : {dir.filePath("missing"), dir.filePath("file")}) {
+    SCOPED_TRACE(tmpdir.toStdString());
+    Setting setting;
+    setting.environment = WithoutRuntimeFolder(tmpdir);
+    const Outcome list = FormView({"--list"}, setting);
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_NE(list.out.find("TFMenu\n"), std::string::npos) << list.out;
+    const Outcome check =
+        RunProgram(QStringLiteral(DEFINITION_CHECK_PATH),
+                   {QStringLiteral(PADRAO_SOURCE_DIR "/forms/FPadrao.form")}, setting);
+    EXPECT_EQ(check.status, 0) << check.err;
+  }
+}
+
+QStringList RuntimeFolders(const QString& parent) {
+  return QDir(parent).entryList({"formview-*"}, QDir::Dirs | QDir::Hidden);
+}
+
+// The exit status of `pid`, or nothing when it has not ended within the time given.
+std::optional<int> WaitFor(pid_t pid, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  do {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return status;
+    QThread::msleep(20);
+  } while (std::chrono::steady_clock::now() < end);
+  return std::nullopt;
+}
+
+TEST(FormView, ASignalThatEndsItRemovesItsRuntimeFolder) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    QTemporaryDir dir;
+    // A FIFO nobody reads: formview waits there to write its image until it is stopped.
+    const std::string fifo = dir.filePath("out.png").toStdString();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<std::string> environment;
+    for (const QString& entry : WithoutRuntimeFolder(dir.path()).toStringList())
+      environment.push_back(entry.toStdString());
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string program = FORMVIEW_PATH, className = "TFPadrao";
+    char* argv[] = {program.data(), className.data(), const_cast<char*>(fifo.c_str()), nullptr};
+    // As a shell starts it in the foreground: none of the signals ignored or blocked.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t set;
+    sigemptyset(&set);
+    posix_spawnattr_setsigmask(&attributes, &set);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, s);
+    posix_spawnattr_setsigdefault(&attributes, &set);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, &attributes, argv, envp.data()), 0);
+    posix_spawnattr_destroy(&attributes);
+
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (RuntimeFolders(dir.path()).isEmpty() && std::chrono::steady_clock::now() < end)
+      QThread::msleep(20);
+    EXPECT_EQ(RuntimeFolders(dir.path()).size(), 1);
+    QThread::msleep(200);  // on into its work
+    kill(pid, signal);
+    std::optional<int> status = WaitFor(pid, std::chrono::seconds(30));
+    if (!status) {
+      kill(pid, SIGKILL);
+      status = WaitFor(pid, std::chrono::seconds(30));
+      ADD_FAILURE() << "formview went on after the signal";
+    }
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal) << *status;
+    EXPECT_TRUE(RuntimeFolders(dir.path()).isEmpty())
+        << "left behind: " << RuntimeFolders(dir.path()).join(' ').toStdString();
+  }
 }
 
 TEST(FormView, TheReadmeShowsAnImageOfEveryRegisteredClass) {
@@ -125,6 +273,7 @@ struct CheckCase {
   int status;
   const char* message;    // expected on stderr after the copy's path ("" for nothing)
   const char* also = "";  // expected elsewhere on stderr
+  std::size_t lines = 0;  // lines expected on stderr; 0: not counted
 };
 
 void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
@@ -146,10 +295,35 @@ TEST_P(FormViewCheck, ChecksAnEditedCopyInPlaceOfTheShippedDefinition) {
   if (*c.message) {
     EXPECT_NE(run.err.find(copy.toStdString() + c.message), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(c.also), std::string::npos) << run.err;
+    if (c.lines > 0) {
+      EXPECT_EQ(Lines(run.err), c.lines) << run.err;
+    }
   } else {
     EXPECT_EQ(run.err, "");
   }
 }
+
+std::string ManyUnknownProperties() {
+  std::string lines = "  Left = 0";
+  for (int i = 1; i <= 25; ++i) lines += "\n  Erro" + std::to_string(i) + " = 1";
+  return lines;
+}
+const std::string kManyUnknownProperties = ManyUnknownProperties();
+
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+// 80 characters are shown: "Padrão ", ESC, "]0;title", BEL, then 31 " x" and one space.
+const std::string kStringWithControls =
+    "  Left = 'Padrão \x1B]0;title\x07" + Repeat(" x", 40) + "'";
+const std::string kStringWithControlsShown =
+    ":2:10: TFPadrao.Left expects a number, found the string 'Padrão \\x1B]0;title\\x07" +
+    Repeat(" x", 31) + " ...'\n";
+const std::string kHugeName = "  " + std::string(3 << 20, 'A') + " = 1";
+const std::string kHugeNameShown =
+    ":2:3: unknown property TFPadrao." + std::string(80, 'A') + "...\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormViewCheck,
@@ -171,11 +345,35 @@ INSTANTIATE_TEST_SUITE_P(
         // reaches lblCabecalho, which the edited TFPadrao no longer has.
         CheckCase{"BreaksADescendant", "forms/FPadrao.form", "object lblCabecalho: TLabel",
                   "object lblTitulo: TLabel", 1, ":1:1: field lblCabecalho of TFPadrao",
-                  "FPadraoMenu.form:14:15: inherited lblCabecalho: no ancestor of TFPadraoMenu"}),
+                  "FPadraoMenu.form:14:15: inherited lblCabecalho: no ancestor of TFPadraoMenu"},
+        // A fault in an ancestor is met by every class derived from it, and told once.
+        CheckCase{"AFaultInAnAncestorOnce", "forms/FPadrao.form", "  Left = 0",
+                  "  Left = 2147483647", 1,
+                  ":2:10: TFPadrao.Left expects a number from -32768 to 32767, found the number "
+                  "2147483647",
+                  "", 1},
+        CheckCase{"ManyFaultsInAnAncestorOnce", "forms/FPadrao.form", "  Left = 0",
+                  kManyUnknownProperties.c_str(), 1, ":3:3: unknown property TFPadrao.Erro1\n",
+                  "too many errors; later ones are not listed\n", 21},
+        // The component the field needs is gone from the menu form's definition, not from the
+        // program's, whose form inherits it.
+        CheckCase{"AMissingComponentWhereItWentMissing", "forms/FPadraoMenu.form",
+                  "object stbMenu:", "object stbRodape:", 1,
+                  ":1:1: field stbMenu of TFPadraoMenu has no component of that name in the "
+                  "definition",
+                  "", 1},
+        // What the definition wrote reaches the terminal escaped and cut short.
+        CheckCase{"ControlCharactersAndALongString", "forms/FPadrao.form", "  Left = 0",
+                  kStringWithControls.c_str(), 1, kStringWithControlsShown.c_str(), "", 1},
+        CheckCase{"AHugeName", "forms/FPadrao.form", "  Left = 0", kHugeName.c_str(), 1,
+                  kHugeNameShown.c_str(), "", 1}),
     [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 TEST(FormView, RefusesWhatItCannotDoWithAClearMessage) {
   QTemporaryDir dir;
+  const std::string path = dir.path().toStdString();
+  ASSERT_EQ(symlink("loop.form", dir.filePath("loop.form").toStdString().c_str()), 0);
+  Write(dir.filePath("huge.form"), QString(5000000, ' '));
   struct Case {
     QStringList args;
     int status;
@@ -189,11 +387,18 @@ TEST(FormView, RefusesWhatItCannotDoWithAClearMessage) {
       {{"TFPadrao", dir.filePath("missing/x.png")},
        1,
        "cannot write " + dir.filePath("missing/x.png").toStdString()},
-      {{"--check", dir.filePath("none.form")},
+      {{"--check", dir.filePath("none.form")}, 1, path + "/none.form: No such file or directory"},
+      {{"--check", dir.path()}, 1, path + ": not a regular file"},
+      {{"--check", dir.filePath("loop.form")},
        1,
-       dir.filePath("none.form").toStdString() + ": no such file"},
-      {{"--check", dir.path()}, 1, dir.path().toStdString() + ": not a regular file"},
+       path + "/loop.form: Too many levels of symbolic links"},
+      {{"--check", ""}, 1, "'': No such file or directory"},
+      {{"--check", dir.filePath("huge.form")},
+       1,
+       path + "/huge.form:1:1: definition too large: 5000000 bytes; a definition may hold at most "
+              "4194304 bytes (4 MiB)"},
       {{"--check"}, 2, "usage:"},
+      {{"--help", "extra"}, 2, "usage:"},
       {{"--frobnicate"}, 2, "usage:"},
       {{}, 2, "usage:"},
   };
@@ -204,6 +409,25 @@ TEST(FormView, RefusesWhatItCannotDoWithAClearMessage) {
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
   EXPECT_FALSE(QFile::exists(dir.filePath("x.png")));
+}
+
+// Root reads whatever the permission bits say, so these run only for other users.
+TEST(FormView, NamesTheSystemsReasonForAFileItMayNotRead) {
+  if (geteuid() == 0) GTEST_SKIP() << "run as root, who may read any file";
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir("closed"));
+  Write(dir.filePath("closed/F.form"), "");
+  Write(dir.filePath("secret.form"), "");
+  const std::string closed = dir.filePath("closed").toStdString();
+  const std::string secret = dir.filePath("secret.form").toStdString();
+  ASSERT_EQ(chmod(closed.c_str(), 0), 0);
+  ASSERT_EQ(chmod(secret.c_str(), 0), 0);
+  for (const std::string& file : {closed + "/F.form", secret}) {
+    const Outcome run = FormView({"--check", QString::fromStdString(file)});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(file + ": Permission denied"), std::string::npos) << run.err;
+  }
+  chmod(closed.c_str(), 0700);  // so the folder can be removed
 }
 
 TEST(FormView, PrintsTheMergedDefinitionOfAClass) {

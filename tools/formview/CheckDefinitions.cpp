@@ -1,11 +1,18 @@
 #include "tools/formview/CheckDefinitions.h"
 
-#include <filesystem>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include "platform/definitions/Names.h"
 #include "platform/definitions/Reader.h"
@@ -20,49 +27,92 @@ struct StandIn {
   std::string text;
 };
 
-// Prints each distinct problem once: a fault in a replaced ancestor shows up again in every
-// class derived from it.
+// Prints each fault once. A fault in a replaced ancestor shows again in every class derived
+// from it, with that class's name in its message; what identifies it is its place. So the
+// first class to report at a place reports all it finds there (one place may hold two faults),
+// and what later classes report at that place is the same fault seen again.
 class Problems {
  public:
   explicit Problems(std::ostream& out) : out_(out) {}
+  // What follows comes from the build of another class.
+  void NextClass() { ++round_; }
   void Add(const def::Diagnostic& d) {
     if (Print(d)) ++errors_;
   }
   // Printed, but the definition still loads: no failure.
   void Warn(const def::Diagnostic& d) { Print(d); }
-  void Add(const std::string& path, std::string message) {
-    Add(def::Diagnostic{{path, 0, 0}, std::move(message)});
+  // A file that cannot be read: "PATH: reason", an empty name shown as ''.
+  void AddFile(const std::string& path, const std::string& reason) {
+    if (path.empty())
+      Add(def::Diagnostic{{}, "'': " + reason});
+    else
+      Add(def::Diagnostic{{path, 0, 0}, reason});
   }
   int Count() const { return errors_; }
 
  private:
   bool Print(const def::Diagnostic& d) {
+    if (d.pos.line > 0) {
+      const auto [at, added] =
+          firstRound_.try_emplace({d.pos.file.str(), d.pos.line, d.pos.column}, round_);
+      if (!added && at->second != round_) return false;
+    }
     const std::string line = d.ToString();
     if (!printed_.insert(line).second) return false;
     out_ << line << '\n';
     return true;
   }
   int errors_ = 0;
+  int round_ = 0;
   std::ostream& out_;
+  std::map<std::tuple<std::string, int, int>, int> firstRound_;  // place -> class that saw it
   std::set<std::string> printed_;
 };
 
-// The file's text, or nothing when it cannot be read. Reads at most one byte past what the
-// reader accepts, which is enough for the reader to say the file is too large.
+// Closes a descriptor when it goes.
+struct Descriptor {
+  int fd;
+  ~Descriptor() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+// The file's text, or nothing after saying why it cannot be read, in the system's words. Reads
+// at most one byte past what the reader accepts: a longer file is reported with its own size.
 std::optional<std::string> ReadFile(const std::string& path, Problems& problems) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    problems.Add(path, std::filesystem::exists(path, ec) ? "not a regular file" : "no such file");
+  // Non-blocking, so a FIFO given by mistake is refused rather than waited on.
+  const Descriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+  struct stat status {};
+  if (file.fd < 0 || fstat(file.fd, &status) != 0) {
+    problems.AddFile(path, std::strerror(errno));
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
+  if (!S_ISREG(status.st_mode)) {
+    problems.AddFile(path, "not a regular file");
+    return std::nullopt;
+  }
   std::string text(def::kMaxDefinitionBytes + 1, '\0');
-  in.read(text.data(), std::streamsize(text.size()));
-  if (in.bad() || (!in && !in.eof())) {
-    problems.Add(path, "cannot read the file");
+  std::size_t size = 0;
+  while (size < text.size()) {
+    const ssize_t got = read(file.fd, text.data() + size, text.size() - size);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      problems.AddFile(path, std::strerror(errno));
+      return std::nullopt;
+    }
+    size += std::size_t(got);
+  }
+  text.resize(size);
+  if (size > def::kMaxDefinitionBytes) {
+    const bool known =
+        fstat(file.fd, &status) == 0 && std::uintmax_t(status.st_size) > def::kMaxDefinitionBytes;
+    problems.Add({{path, 1, 1},
+                  def::DefinitionTooLarge(
+                      known ? std::to_string(status.st_size) + " bytes"
+                            : "more than " + std::to_string(def::kMaxDefinitionBytes) + " bytes")});
     return std::nullopt;
   }
-  text.resize(std::size_t(in.gcount()));
   return text;
 }
 
@@ -135,8 +185,16 @@ int CheckDefinitions(const std::vector<std::string>& paths,
     }
     standIns[cls] = StandIn{path, std::move(*text)};
   }
-  for (const FormClass* cls : registered) {
-    if (!UsesAny(*cls, standIns)) continue;
+  // Ancestors first: a fault in a replaced definition is then reported in the words of the
+  // class that definition belongs to.
+  std::vector<const FormClass*> affected;
+  for (const FormClass* cls : registered)
+    if (UsesAny(*cls, standIns)) affected.push_back(cls);
+  std::stable_sort(affected.begin(), affected.end(), [](const FormClass* a, const FormClass* b) {
+    return a->Chain().size() < b->Chain().size();
+  });
+  for (const FormClass* cls : affected) {
+    problems.NextClass();
     const ReplacedChain chain(*cls, standIns);
     std::unique_ptr<TForm> form(cls->create(nullptr));
     try {

@@ -1,5 +1,6 @@
 #include "tools/formview/RenderForm.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Builder.h"
 #include "platform/widgets/Form.h"
+#include "tools/formview/StandardOutput.h"
 
 namespace {
 
@@ -59,6 +61,20 @@ bool WritePng(const QImage& image, const std::string& path, std::ostream& errors
   return written;
 }
 
+// "-" names standard output, as for most command-line tools; whether the image reached it is
+// known when formview flushes its output at the end.
+bool WritePngToStandardOutput(const QImage& image, std::ostream& errors) {
+  QByteArray png;
+  QBuffer buffer(&png);
+  QImageWriter writer(&buffer, "png");
+  if (!buffer.open(QIODevice::WriteOnly) || !writer.write(image)) {
+    errors << "formview: cannot encode the image: " << writer.errorString().toStdString() << '\n';
+    return false;
+  }
+  WriteOut(std::string_view(png.constData(), std::size_t(png.size())));
+  return true;
+}
+
 }  // namespace
 
 int RenderForm(const FormClass& cls, const std::string& pngPath, std::ostream& errors) {
@@ -73,5 +89,6 @@ int RenderForm(const FormClass& cls, const std::string& pngPath, std::ostream& e
     return 1;
   }
   const QImage image = form->Widget()->grab().toImage();
+  if (pngPath == "-") return WritePngToStandardOutput(image, errors) ? 0 : 1;
   return WritePng(image, pngPath, errors) ? 0 : 1;
 }

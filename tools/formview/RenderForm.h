@@ -7,7 +7,7 @@
 #include "platform/widgets/FormClass.h"
 
 // Creates a form of `cls` through Application.CreateForm (OnCreate runs), shows it (OnShow
-// runs), and writes its client area at its size to `pngPath` as PNG. Returns 0, or 1 after
-// writing to `errors` why the form could not be made or the file not written. Needs
-// Application.Initialize.
+// runs), and writes its client area at its size to `pngPath` as PNG ("-": to standard output,
+// through WriteOut). Returns 0, or 1 after writing to `errors` why the form could not be made
+// or the file not written. Needs Application.Initialize.
 int RenderForm(const FormClass& cls, const std::string& pngPath, std::ostream& errors);

@@ -5,7 +5,8 @@
 #include <string>
 
 // Qt needs a runtime directory and a build has none: this makes a private one when
-// XDG_RUNTIME_DIR is unset, and removes it when the object goes.
+// XDG_RUNTIME_DIR is unset (in the temporary folder, else /tmp, else none at all), and removes
+// it when the object goes or when SIGINT, SIGTERM or SIGHUP ends the process. One at a time.
 class RuntimeDirectory {
  public:
   RuntimeDirectory();

@@ -1,6 +1,7 @@
 // formview: for people who build forms on the library.
 //   formview [--title T] TFClass out.png  renders a form of a registered class, as the program
 //                                         creates and shows it, to a PNG of its client area
+//                                         (out.png - for standard output)
 //   formview --list                       the registered form classes, one a line
 //   formview --tree TFClass               the merged definition of a form class
 //   formview --check FILE.form...         checks definitions that stand in for those of the
@@ -8,8 +9,8 @@
 //                                         FILE:LINE:COLUMN: message
 //   formview --classes                    the table of classes and properties definitions may use
 // Exit status: 0 done, 1 what was asked failed (unknown class, broken definition, unwritable
-// file), 2 a wrong command line. Always runs on Qt's offscreen platform: the build runs it, and
-// images must not depend on the screen of whoever runs it.
+// file or standard output), 2 a wrong command line. Always runs on Qt's offscreen platform: the
+// build runs it, and images must not depend on the screen of whoever runs it.
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -23,12 +24,14 @@
 #include "platform/widgets/Builder.h"
 #include "tools/formview/CheckDefinitions.h"
 #include "tools/formview/RenderForm.h"
+#include "tools/formview/StandardOutput.h"
 #include "tools/formview/ToolEnvironment.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: formview [--title TITLE] TFClass OUT.png   render a form class to a PNG\n"
+    "usage: formview [--title TITLE] TFClass OUT.png   render a form class to a PNG (- for "
+    "standard output)\n"
     "       formview --list                           list the registered form classes\n"
     "       formview --tree TFClass                   print a class's merged definition\n"
     "       formview --check FILE.form...             check definitions in place of the "
@@ -53,14 +56,14 @@ const FormClass* FindFormClass(const std::string& name) {
     if (def::EqualsIgnoreCase(c->className, name)) return c;
     names.push_back(c->className);
   }
-  std::cerr << "formview: no registered form class is named " << name
+  std::cerr << "formview: no registered form class is named " << def::Printable(name)
             << def::DidYouMean(name, names) << "; formview --list shows them\n";
   return nullptr;
 }
 
 int Tree(const FormClass& cls) {
   try {
-    std::cout << def::PrintTree(MergedDefinition(cls));
+    WriteOut(def::PrintTree(MergedDefinition(cls)));
     return 0;
   } catch (const FormLoadError& e) {
     std::cerr << e.what() << '\n';
@@ -71,15 +74,16 @@ int Tree(const FormClass& cls) {
 int Run(const std::vector<std::string>& args) {
   const std::string first = args.empty() ? "" : args[0];
   if (first == "--help" || first == "-h") {
-    std::cout << kUsage;
+    if (args.size() != 1) return Usage(first + " takes no arguments");
+    WriteOut(kUsage);
     return 0;
   }
   if (first == "--classes" && args.size() == 1) {
-    std::cout << DescribeClasses(StandardClasses());
+    WriteOut(DescribeClasses(StandardClasses()));
     return 0;
   }
   if (first == "--list" && args.size() == 1) {
-    for (const FormClass* c : RegisteredFormClasses()) std::cout << c->className << '\n';
+    for (const FormClass* c : RegisteredFormClasses()) WriteOut(c->className + '\n');
     return 0;
   }
   if (first == "--tree") {
@@ -108,13 +112,16 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  HoldStandardDescriptors();
   UseOffscreenPlatform();
   const RuntimeDirectory runtimeDirectory;
   // Rendered as the program shows them: the title is the one the program takes from its own
   // file name, unless --title gives another.
   Application.SetTitle(TitleFromProgramPath(PADRAO_PROGRAM_FILE_NAME));
   Application.Initialize();
-  const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
+  int status = Run(std::vector<std::string>(argv + 1, argv + argc));
   Application.Shutdown();
+  // Output lost on the way turns what would have succeeded into a failure.
+  if (!FinishOutput(std::cerr) && status == 0) status = 1;
   return status;
 }

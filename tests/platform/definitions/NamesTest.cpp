@@ -21,6 +21,39 @@ TEST(DiagnosticTest, WithoutFilePrintsTheMessageOnly) {
   EXPECT_EQ((Diagnostic{{}, "the chain is empty"}).ToString(), "the chain is empty");
 }
 
+// What a definition or a command line wrote reaches a terminal as text: controls and bytes that
+// are no UTF-8 escaped, every over-long name or value cut, any language's letters as written.
+TEST(DiagnosticTest, ShowsWhatWasWrittenAsHarmlessShortText) {
+  const std::string a80(80, 'A'), huge(3 << 20, 'A');
+  std::string accents80;
+  for (int i = 0; i < 80; ++i) accents80 += "\xC3\xA3";  // ã: two bytes, one character
+  struct Case {
+    std::string message, shown;
+  };
+  const Case cases[] = {
+      {"unknown class TPain\xC3\xA9l for Padr\xC3\xA3o",
+       "unknown class TPain\xC3\xA9l for Padr\xC3\xA3o"},
+      {"unknown class T\x1B]0;title\x07 for x\x1B[2J",
+       "unknown class T\\x1B]0;title\\x07 for x\\x1B[2J"},
+      {"tab\there, line\nbreak, DEL\x7F", "tab\\x09here, line\\x0Abreak, DEL\\x7F"},
+      {"C1 \xC2\x9B"
+       "2J and \xC2\x85, not \xC2\xA0",
+       "C1 \\u009B2J and \\u0085, not \xC2\xA0"},
+      {"stray \xFF, cut \xC3 and overlong \xC0\xAF",
+       "stray \\xFF, cut \\xC3 and overlong \\xC0\\xAF"},
+      {"unknown property TForm." + huge + " (x)", "unknown property TForm." + a80 + "... (x)"},
+      {"name " + a80 + " fits", "name " + a80 + " fits"},
+      {"name " + accents80 + "\xC3\xA3 is cut", "name " + accents80 + "... is cut"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ((Diagnostic{{"F.form", 1, 2}, c.message}).ToString(), "F.form:1:2: " + c.shown);
+  }
+  // A file name is escaped but never cut: an editor must still find the file.
+  const std::string folder = "/" + std::string(100, 'd');
+  EXPECT_EQ((Diagnostic{{folder + "/F\x1B.form", 3, 4}, "m"}).ToString(),
+            folder + "/F\\x1B.form:3:4: m");
+}
+
 TEST(NamesTest, EqualsIgnoreCaseIgnoresAsciiCaseOnly) {
   EXPECT_TRUE(EqualsIgnoreCase("pnlCabecalho", "PNLCABECALHO"));
   EXPECT_FALSE(EqualsIgnoreCase("pnlA", "pnlB"));

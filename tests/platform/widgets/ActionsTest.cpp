@@ -151,6 +151,25 @@ TEST_F(Actions, ASecondActionWithTheSameShortcutLoadsWithAWarningAndNeverRuns) {
   EXPECT_EQ(form_.outroF2, 0);
 }
 
+TEST(ActionWarnings, AreCappedAsErrorsAre) {
+  std::string actions;
+  for (int i = 0; i < 30; ++i)
+    actions += "    object act" + std::to_string(i) + ": TAction\n      ShortCut = 113\n    end\n";
+  const std::string text =
+      "object FAcoes: TFAcoes\n  object al: TActionList\n" + actions + "  end\nend\n";
+  const FormClass cls = FormClassBuilder<TFAcoes>("TFAcoes", nullptr, "FAcoes.form", text).Build();
+  TFAcoes form(nullptr);
+  form.Load(cls);
+  // act1 to act20 are listed; past them one line says more were left out.
+  const std::vector<def::Diagnostic>& warnings = form.LoadWarnings();
+  ASSERT_EQ(warnings.size(), 21u);
+  EXPECT_EQ(warnings[19].ToString(),
+            "FAcoes.form:63:5: warning: act20 and act0 both have the shortcut F2; act0 comes "
+            "first, so act20 never runs from the keyboard");
+  EXPECT_EQ(warnings[20].ToString(),
+            "FAcoes.form:66:5: warning: too many warnings; later ones are not listed");
+}
+
 TEST_F(Actions, TheButtonShowsItsActionAndRunsIt) {
   TSpeedButton& button = *form_.sbSalvar;
   EXPECT_EQ(button.Caption(), "Salvar");

@@ -1,0 +1,34 @@
+// UTF-8 as definitions and messages hold it, shared by the reader and the diagnostics.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace def {
+
+// Length of the well-formed UTF-8 sequence at text[i] (RFC 3629: no overlong forms, no
+// surrogates, nothing above U+10FFFF), or 0 when the bytes there are not one.
+inline std::size_t WellFormedLength(std::string_view text, std::size_t i) {
+  const auto at = [&](std::size_t k) -> unsigned char {
+    return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
+  };
+  const auto continues = [&](std::size_t k) { return (at(k) & 0xC0) == 0x80; };
+  const unsigned char b0 = at(0);
+  if (b0 < 0x80) return 1;
+  if (b0 >= 0xC2 && b0 <= 0xDF) return continues(1) ? 2 : 0;
+  if (b0 >= 0xE0 && b0 <= 0xEF) {
+    if (!continues(1) || !continues(2)) return 0;
+    if (b0 == 0xE0 && at(1) < 0xA0) return 0;   // overlong
+    if (b0 == 0xED && at(1) >= 0xA0) return 0;  // UTF-16 surrogate
+    return 3;
+  }
+  if (b0 >= 0xF0 && b0 <= 0xF4) {
+    if (!continues(1) || !continues(2) || !continues(3)) return 0;
+    if (b0 == 0xF0 && at(1) < 0x90) return 0;   // overlong
+    if (b0 == 0xF4 && at(1) >= 0x90) return 0;  // above U+10FFFF
+    return 4;
+  }
+  return 0;
+}
+
+}  // namespace def
