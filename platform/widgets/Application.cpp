@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/widgets/Accessibility.h"
 #include "platform/widgets/TextMetrics.h"
 #include "platform/widgets/WindowSystemStart.h"
 
@@ -202,6 +203,8 @@ void TApplication::Initialize() {
   // second thread is done, as no other thread may use the locale while it changes.
   UseUtf8CharacterHandling();
   RegisterBundledFonts();
+  // Only a function added to Qt's list: interfaces are made when a screen reader asks.
+  InstallAccessibility();
   KeepExitTidyUpLast();
 }
 

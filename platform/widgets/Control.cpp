@@ -4,6 +4,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 
+#include "platform/widgets/Accessibility.h"
 #include "platform/widgets/ControlWidget.h"
 
 void ControlWidgetAccess::Paint(TControl& control, QPainter& painter) { control.Paint(painter); }
@@ -270,6 +271,7 @@ void TControl::SetCaption(const std::string& caption) {
   caption_ = caption;
   CaptionChanged();
   Invalidate();
+  AccessibleCaptionChanged(*this);
 }
 
 void TControl::Invalidate() {

@@ -17,6 +17,8 @@ class ControlWidget : public QWidget {
   ControlWidget(TControl& control) : control_(&control) {}
   // The control is going away before its widget: stop forwarding.
   void Detach() { control_ = nullptr; }
+  // The control behind the widget; nullptr once detached.
+  TControl* Control() const { return control_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

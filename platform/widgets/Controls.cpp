@@ -7,6 +7,7 @@
 #include <QSizeGrip>
 #include <stdexcept>
 
+#include "platform/widgets/Accessibility.h"
 #include "platform/widgets/ControlWidget.h"
 #include "platform/widgets/QtConvert.h"
 
@@ -237,8 +238,10 @@ void TStatusPanel::SetWidth(int width) {
 }
 
 void TStatusPanel::SetText(const std::string& text) {
+  if (text == text_) return;
   text_ = text;
   Changed();
+  if (bar_ && !bar_->SimplePanel()) AccessibleStatusPanelChanged(*bar_, this);
 }
 
 void TStatusPanel::SetStyle(TStatusPanelStyle style) {
@@ -295,8 +298,10 @@ void TStatusBar::SetSimplePanel(bool value) {
 }
 
 void TStatusBar::SetSimpleText(const std::string& text) {
+  if (text == simpleText_) return;
   simpleText_ = text;
   Invalidate();
+  if (simplePanel_) AccessibleStatusPanelChanged(*this, nullptr);
 }
 
 void TStatusBar::SetSizeGrip(bool value) {
