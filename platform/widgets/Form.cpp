@@ -203,12 +203,14 @@ void TForm::PlaceOnScreen() {
 }
 
 void TForm::FrameMayHaveChanged() {
-  // Placed again only while the window stands where it was placed: a window the user or the
+  // Placed again only while the window stands where it was placed, by its frame or, where the
+  // platform took the position for the client area's, by that: a window the user or the
   // program has moved since stays where it was put.
   QWidget* w = Widget();
   if (!w || !w->isVisible() || !placed_) return;
   const QRect frame = w->frameGeometry();
-  if (frame.topLeft() != QPoint(Left(), Top())) return;
+  const QPoint placedAt(Left(), Top());
+  if (frame.topLeft() != placedAt && w->geometry().topLeft() != placedAt) return;
   // No frame yet is the window manager's frame not yet known here, not a frame taken away.
   if (frame.size() == w->size()) return;
   if (frame.width() == placedFrameWidth_ && frame.height() == placedFrameHeight_) return;

@@ -85,10 +85,14 @@ std::optional<QMargins> RequestExtents(xcb_connection_t* c, xcb_window_t window,
 
 std::optional<QMargins> RequestFrameMargins(QWidget& window, std::chrono::milliseconds timeout) {
 #if PADRAO_WITH_XCB
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  if (!x11 || !window.isWindow()) return std::nullopt;
+  // Qt's offscreen platform offers the X11 interface too, without a connection.
+  auto* x11 = qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb")
+                  ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                  : nullptr;
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection || !window.isWindow()) return std::nullopt;
   const auto id = static_cast<xcb_window_t>(window.winId());
-  const std::optional<QMargins> device = RequestExtents(x11->connection(), id, timeout);
+  const std::optional<QMargins> device = RequestExtents(connection, id, timeout);
   if (!device) return std::nullopt;
   // The window system counts device pixels; the widget, pixels scaled by the ratio.
   const qreal ratio = window.windowHandle() ? window.windowHandle()->devicePixelRatio() : 1.0;
