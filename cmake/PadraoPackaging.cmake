@@ -25,7 +25,7 @@ set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME padrao-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
-    "qt6-base-dev (>= 6.4), libfontconfig-dev, qt6-qpa-plugins, cmake (>= 3.25)")
+    "qt6-base-dev (>= 6.4), libfontconfig-dev, libx11-dev, libxcb1-dev, qt6-qpa-plugins, cmake (>= 3.25)")
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
   "Library of standard window forms: headers, static libraries, CMake package\nBuild your own forms on the standard forms; padrao_embed_forms embeds and checks their definitions.")
 include(CPack)

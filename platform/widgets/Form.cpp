@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
@@ -14,6 +15,7 @@
 #include "platform/widgets/Builder.h"
 #include "platform/widgets/ControlWidget.h"
 #include "platform/widgets/QtConvert.h"
+#include "platform/widgets/WindowFrame.h"
 
 // The window behind a form: reports shows and closes to its form.
 class FormWidget : public ControlWidget {
@@ -27,6 +29,11 @@ class FormWidget : public ControlWidget {
     // change from hidden to shown counts as showing the form.
     if (!control_ || event->spontaneous()) return;
     Guarded([&] { static_cast<TForm*>(control_)->WidgetShown(); });
+  }
+  void moveEvent(QMoveEvent* event) override {
+    ControlWidget::moveEvent(event);
+    // A window manager that frames the window moves it inside the frame.
+    if (control_) Guarded([&] { static_cast<TForm*>(control_)->FrameMayHaveChanged(); });
   }
   void closeEvent(QCloseEvent* event) override {
     event->accept();
@@ -157,17 +164,57 @@ void TForm::SetVisible(bool visible) {
   w->setVisible(visible);
 }
 
+namespace {
+// How long a form waits, before it is first shown, for the window manager to tell its frame. A
+// window manager that says it answers does so within milliseconds.
+constexpr std::chrono::milliseconds kFrameAnswerTimeout(250);
+}  // namespace
+
 void TForm::PlaceOnScreen() {
   if (position_ != poScreenCenter && position_ != poDesktopCenter) return;
-  QScreen* screen = Widget()->screen() ? Widget()->screen() : QGuiApplication::primaryScreen();
+  QWidget* w = Widget();
+  QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
-  // The window system adds its frame once the window is mapped; before that the frame is the
-  // client area, which is exact where no window manager decorates windows.
+  // Centring counts the frame the window system puts around the client area. A shown window's
+  // frame is known; before the window is first shown the window manager is asked which frame it
+  // will give, so the window appears where it belongs. Without an answer the frame is taken for
+  // the client area, which is exact where nothing decorates windows, and FrameMayHaveChanged
+  // places the window again once the frame is known.
+  QSize frame = w->frameGeometry().size();
+  if (!w->isVisible()) {
+    const QMargins margins = RequestFrameMargins(*w, kFrameAnswerTimeout).value_or(QMargins());
+    frame = w->size().grownBy(margins);
+  }
   const QRect area = position_ == poDesktopCenter ? screen->virtualGeometry() : screen->geometry();
-  const QSize frame = Widget()->frameGeometry().size();
-  const int left = area.left() + (area.width() - frame.width()) / 2;
-  const int top = area.top() + (area.height() - frame.height()) / 2;
+  int left = area.left() + (area.width() - frame.width()) / 2;
+  int top = area.top() + (area.height() - frame.height()) / 2;
+  // A frame larger than the screen keeps its top-left corner, where the caption and the close
+  // button are, inside the part of the screen windows may use.
+  const QRect available = position_ == poDesktopCenter ? screen->availableVirtualGeometry()
+                                                       : screen->availableGeometry();
+  if (frame.width() > area.width()) left = available.left();
+  if (frame.height() > area.height()) top = available.top();
+  placedFrameWidth_ = frame.width();
+  placedFrameHeight_ = frame.height();
   SetBounds(left, top, Width(), Height());
+  // A native window made before it is shown (to ask for its frame) would take a move as placing
+  // its client area; the frame is what Left and Top place.
+  if (!w->isVisible() && w->windowHandle()) w->windowHandle()->setFramePosition({left, top});
+}
+
+void TForm::FrameMayHaveChanged() {
+  // Placed again only while the window stands where it was placed, by its frame or, where the
+  // platform took the position for the client area's, by that: a window the user or the
+  // program has moved since stays where it was put.
+  QWidget* w = Widget();
+  if (!w || !w->isVisible() || !placed_) return;
+  const QRect frame = w->frameGeometry();
+  const QPoint placedAt(Left(), Top());
+  if (frame.topLeft() != placedAt && w->geometry().topLeft() != placedAt) return;
+  // No frame yet is the window manager's frame not yet known here, not a frame taken away.
+  if (frame.size() == w->size()) return;
+  if (frame.width() == placedFrameWidth_ && frame.height() == placedFrameHeight_) return;
+  PlaceOnScreen();
 }
 
 void TForm::ApplyBounds() {
@@ -187,11 +234,7 @@ void TForm::Paint(QPainter& painter) {
 }
 
 void TForm::WidgetShown() {
-  // The window system may add a frame on showing; centring counts the whole frame.
-  if (!centredWithFrame_ && Widget()->frameGeometry().size() != Widget()->size()) {
-    centredWithFrame_ = true;
-    PlaceOnScreen();
-  }
+  FrameMayHaveChanged();
   if (OnShow) OnShow(this);
 }
 

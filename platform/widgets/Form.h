@@ -98,6 +98,8 @@ class TForm : public TControl {
   void WidgetShown();
   void WidgetClosed();
   void PlaceOnScreen();
+  // Places a centred window again when its frame turns out other than it was placed with.
+  void FrameMayHaveChanged();
   void EndModal();
 
   const FormClass* class_ = nullptr;
@@ -105,7 +107,9 @@ class TForm : public TControl {
   int pixelsPerInch_ = 96;
   int textHeight_ = 13;
   bool placed_ = false;
-  bool centredWithFrame_ = false;
+  // The frame size the window was centred with.
+  int placedFrameWidth_ = 0;
+  int placedFrameHeight_ = 0;
   TModalResult modalResult_ = mrNone;
   QEventLoop* modalLoop_ = nullptr;
   // Shared with a running ShowModal, which must not touch the form once it is freed.

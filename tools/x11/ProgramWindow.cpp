@@ -66,6 +66,18 @@ std::optional<WindowId> WaitForMappedWindow(XConnection& x, ChildProcess& proces
   }
 }
 
+std::optional<WindowId> WaitForManagedWindow(XConnection& x, ChildProcess& process,
+                                             milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    for (WindowId topLevel : x.mappedTopLevelWindows())
+      if (const auto managed = x.managedWindowIn(topLevel); managed && x.viewable(*managed))
+        return managed;
+    if (!process.running() || Clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
 std::optional<RgbImage> WaitUntilPainted(XConnection& x, WindowId window, milliseconds timeout,
                                          milliseconds interval) {
   const auto deadline = Clock::now() + timeout;

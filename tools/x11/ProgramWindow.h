@@ -28,6 +28,12 @@ std::unique_ptr<ChildProcess> StartOnDisplay(const std::string& display, const s
 std::optional<WindowId> WaitForMappedWindow(XConnection& x, ChildProcess& process,
                                             milliseconds timeout);
 
+// The program's window once a window manager has framed and mapped it (the window carrying
+// WM_STATE inside a mapped top-level window); nothing when `process` ends first or `timeout`
+// passes.
+std::optional<WindowId> WaitForManagedWindow(XConnection& x, ChildProcess& process,
+                                             milliseconds timeout);
+
 // The window's pixels once two grabs `interval` apart agree; nothing when the window goes or
 // its pixels still change when `timeout` passes.
 std::optional<RgbImage> WaitUntilPainted(XConnection& x, WindowId window, milliseconds timeout,

@@ -127,6 +127,13 @@ std::vector<WindowId> XConnection::mappedTopLevelWindows() {
   return mapped;
 }
 
+bool XConnection::viewable(WindowId window) {
+  ErrorTrap trap(display_);
+  XWindowAttributes attributes;
+  const Status ok = XGetWindowAttributes(display_, window, &attributes);
+  return !trap.failed() && ok && attributes.map_state == IsViewable;
+}
+
 std::optional<std::string> XConnection::wmName(WindowId window) {
   ErrorTrap trap(display_);
   XTextProperty property{};
@@ -182,6 +189,93 @@ std::optional<WindowGeometry> XConnection::geometry(WindowId window) {
   Bool sameScreen = ok && XTranslateCoordinates(display_, window, root(), 0, 0, &x, &y, &child);
   if (trap.failed() || !ok || !sameScreen) return std::nullopt;
   return WindowGeometry{x, y, attributes.width, attributes.height};
+}
+
+std::optional<WindowId> XConnection::topLevelOf(WindowId window) {
+  for (;;) {
+    ErrorTrap trap(display_);
+    Window rootReturn = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    const Status ok = XQueryTree(display_, window, &rootReturn, &parent, &children, &count);
+    std::unique_ptr<Window, XFreeDeleter> owned(children);
+    if (trap.failed() || !ok || window == rootReturn) return std::nullopt;
+    if (parent == rootReturn) return window;
+    window = parent;
+  }
+}
+
+std::optional<WindowGeometry> XConnection::outerGeometry(WindowId window) {
+  ErrorTrap trap(display_);
+  XWindowAttributes attributes;
+  const Status ok = XGetWindowAttributes(display_, window, &attributes);
+  const std::optional<WindowGeometry> inside = geometry(window);
+  if (trap.failed() || !ok || !inside) return std::nullopt;
+  const int border = attributes.border_width;
+  return WindowGeometry{inside->x - border, inside->y - border, inside->width + 2 * border,
+                        inside->height + 2 * border};
+}
+
+std::optional<WindowId> XConnection::managedWindowIn(WindowId topLevel) {
+  const Atom wmState = XInternAtom(display_, "WM_STATE", False);
+  std::vector<Window> pending{topLevel};
+  for (size_t at = 0; at < pending.size(); ++at) {
+    const Window window = pending[at];
+    if (ReadProperty(display_, window, wmState, wmState)) return window;
+    ErrorTrap trap(display_);
+    Window rootReturn = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    const Status ok = XQueryTree(display_, window, &rootReturn, &parent, &children, &count);
+    std::unique_ptr<Window, XFreeDeleter> owned(children);
+    if (!trap.failed() && ok) pending.insert(pending.end(), children, children + count);
+  }
+  return std::nullopt;
+}
+
+bool XConnection::windowManagerRunning() {
+  const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+  auto named = [&](Window window) -> std::optional<Window> {
+    const std::optional<Property> read = ReadProperty(display_, window, check, XA_WINDOW);
+    if (!read || read->format != 32 || read->count != 1) return std::nullopt;
+    return *reinterpret_cast<const unsigned long*>(read->data.get());
+  };
+  const std::optional<Window> manager = named(root());
+  return manager && named(*manager) == manager;
+}
+
+void XConnection::watchTopLevels() {
+  XSelectInput(display_, root(), SubstructureNotifyMask);
+  XSync(display_, False);
+}
+
+std::vector<TopLevelChange> XConnection::takeTopLevelChanges() {
+  XSync(display_, False);
+  std::vector<TopLevelChange> changes;
+  while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    if (event.type == CreateNotify && event.xcreatewindow.parent == root()) {
+      const XCreateWindowEvent& c = event.xcreatewindow;
+      lastKnown_[c.window] = {c.x, c.y, c.width + 2 * c.border_width,
+                              c.height + 2 * c.border_width};
+    } else if (event.type == ConfigureNotify && event.xconfigure.event == root()) {
+      const XConfigureEvent& c = event.xconfigure;
+      const WindowGeometry outer{c.x, c.y, c.width + 2 * c.border_width,
+                                 c.height + 2 * c.border_width};
+      lastKnown_[c.window] = outer;
+      changes.push_back({TopLevelChange::kConfigured, c.window, outer});
+    } else if (event.type == MapNotify && event.xmap.event == root()) {
+      // A map event carries no geometry: the window stands where the events before it put it.
+      const auto known = lastKnown_.find(event.xmap.window);
+      const std::optional<WindowGeometry> outer =
+          known != lastKnown_.end() ? known->second : outerGeometry(event.xmap.window);
+      if (outer) changes.push_back({TopLevelChange::kMapped, event.xmap.window, *outer});
+    }
+  }
+  return changes;
 }
 
 std::optional<RgbImage> XConnection::grab(WindowId window) {

@@ -1,12 +1,14 @@
 // A connection to an X server and what a test asks of the windows on it: which top-level windows
 // are mapped, their titles, geometry and pixels, and the requests a user makes of a window
-// (close it, focus it, press a key). There is no window manager on the test server, so a
-// program's window is itself a child of the root window and nobody else sets focus.
+// (close it, focus it, press a key). Most tests run no window manager, so a program's window is
+// itself a child of the root window and nobody else sets focus; under a reparenting window
+// manager (WindowManager.h) the child of the root is the manager's frame around it.
 //
 // Xlib's header is kept out of this one: its macros (None, Bool, Status, True...) break other
 // libraries' headers.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -29,6 +31,13 @@ struct WindowGeometry {
   bool operator==(const WindowGeometry&) const = default;
 };
 
+// A top-level window mapped, or moved or resized, as the root window's watcher saw it.
+struct TopLevelChange {
+  enum Kind { kMapped, kConfigured } kind;
+  WindowId window = 0;
+  WindowGeometry outer;  // border included, relative to the root window
+};
+
 class XConnection {
  public:
   // Throws std::runtime_error when the display cannot be opened.
@@ -43,6 +52,8 @@ class XConnection {
 
   // Children of the root window that are viewable, bottom to top.
   std::vector<WindowId> mappedTopLevelWindows();
+  // True when the window and all its ancestors are mapped.
+  bool viewable(WindowId window);
 
   // The queries return nothing when the window is gone or lacks the property.
   // WM_NAME converted to UTF-8 (it may be stored as Latin-1, compound text or UTF-8).
@@ -50,6 +61,25 @@ class XConnection {
   // _NET_WM_NAME, stored as UTF8_STRING.
   std::optional<std::string> netWmName(WindowId window);
   std::optional<WindowGeometry> geometry(WindowId window);
+
+  // The child of the root window that holds `window`: a window manager's frame around it, or
+  // the window itself where nothing reparents it.
+  std::optional<WindowId> topLevelOf(WindowId window);
+  // The window's outer rectangle, its border included, relative to the root window.
+  std::optional<WindowGeometry> outerGeometry(WindowId window);
+  // The program's window inside a window manager's frame: `topLevel` or the first window under
+  // it that carries WM_STATE, which a window manager sets on the windows it manages; nothing
+  // when none does.
+  std::optional<WindowId> managedWindowIn(WindowId topLevel);
+  // True when a window manager has taken the screen: the root window's
+  // _NET_SUPPORTING_WM_CHECK names a window that names itself the same way.
+  bool windowManagerRunning();
+
+  // From now on records top-level windows being mapped and configured (every child of the root
+  // window), for takeTopLevelChanges.
+  void watchTopLevels();
+  // The changes recorded since the last call, oldest first.
+  std::vector<TopLevelChange> takeTopLevelChanges();
   // The window's pixels as the server shows them.
   std::optional<RgbImage> grab(WindowId window);
   // One pixel of the window as 0xRRGGBB, read without fetching the rest; nothing when the window
@@ -76,6 +106,8 @@ class XConnection {
 
  private:
   _XDisplay* display_ = nullptr;
+  // Each watched top-level window's outer rectangle as the last event gave it.
+  std::map<WindowId, WindowGeometry> lastKnown_;
 };
 
 }  // namespace x11harness

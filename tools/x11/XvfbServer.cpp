@@ -74,7 +74,8 @@ bool AcceptsConnections(const std::string& display, Clock::time_point deadline) 
 
 }  // namespace
 
-XvfbServer::XvfbServer() {
+XvfbServer::XvfbServer(int screenWidth, int screenHeight)
+    : width_(screenWidth), height_(screenHeight) {
   char logTemplate[] = "/tmp/padrao-xvfb-XXXXXX";
   int logFd = mkstemp(logTemplate);
   if (logFd < 0) throw std::runtime_error(std::string("Xvfb log file: ") + strerror(errno));
@@ -98,8 +99,7 @@ bool XvfbServer::tryStart(int number, std::string& failure) {
     return false;
   }
   const std::string display = ":" + std::to_string(number);
-  const std::string screen =
-      std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
+  const std::string screen = std::to_string(width_) + "x" + std::to_string(height_) + "x24";
   ChildOptions options;
   options.inheritedDescriptors = {ready[1]};
   options.outputFile = logPath_;

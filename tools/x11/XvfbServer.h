@@ -1,5 +1,6 @@
 // A private X server for one test or one run: Xvfb on the first free display from :90 to :150,
-// with a fixed screen size so window placement can be checked, stopped when this object goes.
+// with a fixed screen size (1280 x 1024 unless asked otherwise) so window placement can be
+// checked, stopped when this object goes.
 #pragma once
 
 #include <memory>
@@ -18,7 +19,8 @@ class XvfbServer {
 
   // Returns once the server accepts connections. Throws std::runtime_error (with the server's
   // own messages) when no display in the range could be started.
-  XvfbServer();
+  XvfbServer() : XvfbServer(kScreenWidth, kScreenHeight) {}
+  XvfbServer(int screenWidth, int screenHeight);
   // Stops the server and waits for it to go.
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
@@ -32,6 +34,8 @@ class XvfbServer {
  private:
   bool tryStart(int number, std::string& failure);
 
+  int width_;
+  int height_;
   std::unique_ptr<ChildProcess> process_;
   std::string display_;
   int number_ = -1;
