@@ -4,6 +4,7 @@
 // never by a signal, both on an X server (keys pressed and windows closed as a user does) and
 // offscreen (where the program presses its own keys).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -56,6 +57,11 @@ const std::vector<Ending> kEndings = {
     {"throw", Act::Close, 1, kThrownMessage},
 };
 
+// Each test runs in a process of its own, and ctest runs several at once.
+std::string OutputFile(const std::string& name) {
+  return testing::TempDir() + name + "-" + std::to_string(getpid()) + ".txt";
+}
+
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path);
   std::stringstream text;
@@ -65,7 +71,7 @@ std::string ReadAll(const std::string& path) {
 
 class ProgramEndings : public testing::TestWithParam<Ending> {
  protected:
-  std::string output_ = testing::TempDir() + "meu_fim-output.txt";
+  std::string output_ = OutputFile("meu_fim-output");
 
   void Check(const std::optional<ExitStatus>& status) {
     const Ending& e = GetParam();
@@ -137,7 +143,7 @@ void PrintTo(const NoDisplay& n, std::ostream* out) { *out << n.name; }
 class ProgramsWithoutADisplay : public testing::TestWithParam<NoDisplay> {};
 
 TEST_P(ProgramsWithoutADisplay, SayWhyInOneLineAndEndWith1) {
-  const std::string output = testing::TempDir() + "no-display-output.txt";
+  const std::string output = OutputFile("no-display-output");
   const std::vector<std::pair<std::string, std::string>> programs = {
       {INSTALL_PREFIX "/bin/padrao", "padrao"}, {kProgram, "meu_fim"}};
   for (const auto& [program, title] : programs) {
