@@ -70,8 +70,10 @@ def read_line(process, what, seconds=10):
 def set_up_session(runtime_dir):
     """Xvfb, a session bus and the accessibility bus, with accessibility on; the environment."""
     read_fd, write_fd = os.pipe()
+    # -noreset: by default the server resets when its last client leaves and refuses
+    # connections meanwhile, so a program starting just after another client left would fail.
     xvfb = start(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
-                  "-nolisten", "tcp"], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
+                  "-nolisten", "tcp", "-noreset"], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
     os.close(write_fd)
     with os.fdopen(read_fd) as pipe:
         import select
