@@ -1,6 +1,7 @@
-// Keeps a modal test from waiting for ever: should the dialog still be open when the time is up,
-// the running test fails and the dialog is closed, so ShowModal returns and the test ends. Make
-// one before ShowModal; it stops with the scope, so it never reaches a later test.
+// Keeps a modal test from waiting for ever: should a dialog still be open when the time is up,
+// the running test fails and the dialog is closed, so ShowModal returns and the test ends; again
+// at each interval, for tests that show dialogs in a loop. Make one before ShowModal; it stops
+// with the scope, so it never reaches a later test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@ namespace testsupport {
 class ModalGuard {
  public:
   explicit ModalGuard(std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    timer_.setSingleShot(true);
     QObject::connect(&timer_, &QTimer::timeout, [this, limit] {
       fired_ = true;
       ADD_FAILURE() << "the dialog was still open after " << limit.count() << " ms";
