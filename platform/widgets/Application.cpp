@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "platform/widgets/Accessibility.h"
+#include "platform/widgets/SessionBus.h"
 #include "platform/widgets/TextMetrics.h"
 #include "platform/widgets/WindowSystemStart.h"
 
@@ -95,24 +96,6 @@ TApplication::TApplication() : TComponent(nullptr) {
 }
 
 namespace {
-
-// True when this process can reach no session bus at all: none is named, none listens in the
-// runtime folder, and D-Bus's fallback helper, which would start one, is not installed.
-bool NoSessionBusPossible() {
-  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (address && *address) return false;
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-    if (access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) return false;
-  std::string path = "/usr/bin";
-  if (const char* searched = std::getenv("PATH")) path += std::string(":") + searched;
-  for (std::size_t start = 0; start <= path.size();) {
-    const std::size_t end = std::min(path.find(':', start), path.size());
-    const std::string dir = path.substr(start, end - start);
-    if (!dir.empty() && access((dir + "/dbus-launch").c_str(), X_OK) == 0) return false;
-    start = end + 1;
-  }
-  return true;
-}
 
 // Qt reads and writes the C library's multibyte text as UTF-8 whatever the locale says, while
 // Xlib converts by the locale: with no locale set (a bare session, a service, a fresh machine)

@@ -1,8 +1,8 @@
 // The real program, started on an X server of its own as a user would start it: its one window,
 // where it stands, what it paints, and how it ends when the window is closed.
 //
-// Each program start is costly, so the suite starts padrao once, and a renamed copy of it once,
-// records everything the tests look at, and closes both; the tests then read those records.
+// Each program start is costly, so the suite starts padrao once, and each renamed copy of it
+// once, records everything the tests look at, and closes them; the tests then read those records.
 // Screenshots of both runs are kept in the build folder for whoever reads a failure.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,9 +11,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "tools/x11/PngFile.h"
 #include "tools/x11/ProgramWindow.h"
@@ -141,26 +145,55 @@ class PadraoEndToEnd : public testing::Test {
     padrao_ = new RunRecord(StartRecordAndClose(PADRAO_PATH, shots + "/padrao.png"));
 
     // The status bar shows the application's title, which comes from the program's file name:
-    // the same program under another name must show other text there, and only there.
+    // the same program under names that make one title must show the same status bar, and
+    // under names that make another title, another one. Copies, and a symbolic link, which
+    // counts by its own name.
     std::string dir = (fs::temp_directory_path() / "padrao-e2e-XXXXXX").string();
-    if (mkdtemp(dir.data()) != nullptr) {
-      const fs::path renamed = fs::path(dir) / "MyTool.bin";
-      fs::copy_file(PADRAO_PATH, renamed);
-      fs::permissions(renamed, fs::perms::owner_all, fs::perm_options::add);
-      renamed_ = new RunRecord(StartRecordAndClose(renamed.string(), shots + "/MyTool.png"));
-      fs::remove_all(dir);
-    } else {
-      renamed_ = new RunRecord;
-      renamed_->failure = "cannot make a folder for the renamed copy";
+    const bool made = mkdtemp(dir.data()) != nullptr;
+    for (const char* name : kRenamed) {
+      RunRecord*& run = renamed_[name];
+      if (!made) {
+        run = new RunRecord;
+        run->failure = "cannot make a folder for the renamed copies";
+        continue;
+      }
+      const fs::path program = fs::path(dir) / name;
+      std::error_code error;
+      if (std::string_view(name) == kLink) {
+        fs::create_symlink(PADRAO_PATH, program, error);
+      } else {
+        fs::copy_file(PADRAO_PATH, program, error);
+        if (!error) fs::permissions(program, fs::perms::owner_all, fs::perm_options::add, error);
+      }
+      if (error) {
+        run = new RunRecord;
+        run->failure = "cannot make " + program.string() + ": " + error.message();
+        continue;
+      }
+      run = new RunRecord(StartRecordAndClose(program.string(), shots + "/" + name + ".png"));
     }
+    if (made) fs::remove_all(dir);
     scaled_ = new RunRecord(
         StartRecordAndClose(PADRAO_PATH, shots + "/padrao-scaled.png", {{"QT_SCALE_FACTOR", "2"}}));
   }
   static void TearDownTestSuite() {
     delete padrao_;
-    delete renamed_;
+    for (auto& [name, run] : renamed_) delete run;
+    renamed_.clear();
     delete scaled_;
   }
+
+  // Every run of the suite, for the checks every start must pass.
+  static std::vector<const RunRecord*> AllRuns() {
+    std::vector<const RunRecord*> runs{padrao_};
+    for (const auto& [name, run] : renamed_) runs.push_back(run);
+    return runs;
+  }
+
+  // The program under other names: each pair must give one title, the pairs different ones.
+  static constexpr const char* kLink = "Menu.app";  // a symbolic link to padrao
+  static constexpr const char* kRenamed[] = {"MyTool.bin", "Mytool", "mYtOOL.exe.old",
+                                             "mytool",     kLink,    "Menu"};
 
   // The run, or a failed test when it could not be recorded.
   static const RunRecord& Recorded(const RunRecord* run) {
@@ -173,13 +206,13 @@ class PadraoEndToEnd : public testing::Test {
   }
 
   static RunRecord* padrao_;
-  static RunRecord* renamed_;
+  static std::map<std::string, RunRecord*> renamed_;
   static RunRecord* scaled_;  // started with Qt's scale factor 2, as on a high-density screen
 };
 
 RunRecord* PadraoEndToEnd::padrao_ = nullptr;
 RunRecord* PadraoEndToEnd::scaled_ = nullptr;
-RunRecord* PadraoEndToEnd::renamed_ = nullptr;
+std::map<std::string, RunRecord*> PadraoEndToEnd::renamed_;
 
 TEST_F(PadraoEndToEnd, ShowsOneWindowCaptionedFMenu) {
   const RunRecord& run = Recorded(padrao_);
@@ -278,7 +311,7 @@ TEST_F(PadraoEndToEnd, ClientAreaIsEmptyAndTheStatusBarTakesTheBottom26Rows) {
 
 TEST_F(PadraoEndToEnd, StatusBarShowsTheTitleTakenFromTheFileName) {
   const RunRecord& padrao = Recorded(padrao_);
-  const RunRecord& renamed = Recorded(renamed_);
+  const RunRecord& renamed = Recorded(renamed_.at("MyTool.bin"));
   ASSERT_TRUE(HasWindow(padrao)) << padrao.screenshot;
   ASSERT_TRUE(HasWindow(renamed)) << renamed.screenshot;
   EXPECT_EQ(renamed.wmName, std::string("FMenu")) << "the caption is the form's, not the title";
@@ -290,8 +323,31 @@ TEST_F(PadraoEndToEnd, StatusBarShowsTheTitleTakenFromTheFileName) {
       << " and " << renamed.screenshot;
 }
 
+// The title is the file name without directory and from its first dot on, every character
+// after the first in lower case, and a link's own name: each pair must show one status bar.
+TEST_F(PadraoEndToEnd, NamesThatMakeOneTitleShowTheSameStatusBar) {
+  const std::pair<const char*, const char*> pairs[] = {
+      {"MyTool.bin", "Mytool"}, {"mYtOOL.exe.old", "mytool"}, {"Menu.app", "Menu"}};
+  std::vector<const RunRecord*> firsts;
+  for (const auto& [one, other] : pairs) {
+    SCOPED_TRACE(std::string(one) + " and " + other);
+    const RunRecord& a = Recorded(renamed_.at(one));
+    const RunRecord& b = Recorded(renamed_.at(other));
+    ASSERT_TRUE(HasWindow(a)) << a.screenshot;
+    ASSERT_TRUE(HasWindow(b)) << b.screenshot;
+    EXPECT_TRUE(RowsEqual(a.pixels, b.pixels, kStatusBarTop, kClientHeight))
+        << "compare " << a.screenshot << " and " << b.screenshot;
+    firsts.push_back(&a);
+  }
+  // And the three titles ("Mytool", "mytool", "Menu") differ from one another.
+  for (std::size_t i = 0; i < firsts.size(); ++i)
+    for (std::size_t j = i + 1; j < firsts.size(); ++j)
+      EXPECT_FALSE(RowsEqual(firsts[i]->pixels, firsts[j]->pixels, kStatusBarTop, kClientHeight))
+          << "compare " << firsts[i]->screenshot << " and " << firsts[j]->screenshot;
+}
+
 TEST_F(PadraoEndToEnd, ClosingTheWindowEndsTheProgramWithCode0) {
-  for (const RunRecord* run : {padrao_, renamed_}) {
+  for (const RunRecord* run : AllRuns()) {
     const RunRecord& record = Recorded(run);
     if (!record.failure.empty()) continue;
     ASSERT_EQ(record.closeFailure, "");
@@ -302,7 +358,7 @@ TEST_F(PadraoEndToEnd, ClosingTheWindowEndsTheProgramWithCode0) {
 }
 
 TEST_F(PadraoEndToEnd, ANormalRunPrintsNothing) {
-  for (const RunRecord* run : {padrao_, renamed_}) {
+  for (const RunRecord* run : AllRuns()) {
     const RunRecord& record = Recorded(run);
     if (!record.failure.empty()) continue;
     EXPECT_EQ(record.output, "") << record.screenshot;

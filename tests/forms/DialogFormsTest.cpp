@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -10,11 +11,13 @@
 #include "forms/UPadraoLista.h"
 #include "forms/UPadraoOkCancel.h"
 #include "tests/forms/FormTestSupport.h"
+#include "tests/support/ModalGuard.h"
 #include "tests/support/UserInput.h"
 
 namespace {
 
 using testsupport::Click;
+using testsupport::ModalGuard;
 
 struct TitleCase {
   const char* name;
@@ -100,8 +103,8 @@ TEST(DialogLayout, TheMessageAreaFollowsTheWindow) {
   }
 }
 
-// Runs `f` inside ShowModal, once the dialog has become the active window. Should the dialog
-// stay open, it is closed after a while so that a failing test ends.
+// Runs `f` inside ShowModal, once the dialog has become the active window. Every test that
+// shows a dialog modally holds a ModalGuard, so a dialog that stays open fails the test.
 void WhenModal(std::function<void()> f) {
   QTimer::singleShot(0, [f = std::move(f)] {
     for (int i = 0; i < 200; ++i) {
@@ -110,12 +113,6 @@ void WhenModal(std::function<void()> f) {
       QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     f();
-  });
-  QTimer::singleShot(5000, [] {
-    if (QWidget* dialog = QApplication::activeModalWidget()) {
-      ADD_FAILURE() << "the dialog was still open";
-      dialog->close();
-    }
   });
 }
 
@@ -137,6 +134,7 @@ struct TriggerCase {
 class DialogActions : public testing::TestWithParam<TriggerCase> {};
 
 TEST_P(DialogActions, EachWayRunsItsHandlerOnceAndClosesWithItsResult) {
+  const ModalGuard guard;
   const TriggerCase& c = GetParam();
   auto form = CreateForm<TFPadraoOkCancel>();
   int ok = 0, cancel = 0;
@@ -175,7 +173,107 @@ TEST(DialogActions, WithoutShowModalTheActionsCloseTheFormWithTheirResult) {
   EXPECT_EQ(form->ModalResult(), mrOk);
 }
 
+// A dialog that checks its input before closing, as README's "Dialogs" shows: its own
+// actOkExecute, bound under the base's name, refuses the first OK and accepts the second. Only
+// the most derived handler can give that; the base's would close at once.
+class TFSenha : public TFPadraoOkCancel {
+ public:
+  explicit TFSenha(TComponent* owner) : TFPadraoOkCancel(owner) {}
+  static const FormClass& Class() {
+    static const FormClass cls =
+        FormClassBuilder<TFSenha>("TFSenha", &TFPadraoOkCancel::Class(), "FSenha.form",
+                                  "inherited FSenha: TFSenha\n  Caption = 'Senha'\nend\n")
+            .Handler("actOkExecute", &TFSenha::actOkExecute)
+            .Build();
+    return cls;
+  }
+  int tentativas = 0;
+  void actOkExecute(TObject* Sender) {
+    if (++tentativas < 2) return;  // the first try is refused: the dialog stays open
+    TFPadraoOkCancel::actOkExecute(Sender);
+  }
+};
+
+TEST(DerivedDialog, ItsOwnOkHandlerRefusesOnceThenShowModalReturnsOk) {
+  const ModalGuard guard;
+  auto form = CreateForm<TFSenha>(TFSenha::Class());
+  bool openAfterFirst = false;
+  TModalResult resultAfterFirst = -1;
+  WhenModal([&] {
+    PressKey(Qt::Key_F2);
+    QApplication::processEvents();
+    openAfterFirst = form->Showing() && QApplication::activeModalWidget() == form->Widget();
+    resultAfterFirst = form->ModalResult();
+    PressKey(Qt::Key_F2);
+  });
+  EXPECT_EQ(form->ShowModal(), mrOk);
+  EXPECT_TRUE(openAfterFirst) << "the first F2 closed the dialog";
+  EXPECT_EQ(resultAfterFirst, mrNone);
+  EXPECT_EQ(form->tentativas, 2);
+}
+
+TEST(DerivedDialog, ItsOwnOkHandlerRefusesOnceThenShowLeavesOk) {
+  auto form = CreateForm<TFSenha>(TFSenha::Class());
+  form->Show();
+  form->Widget()->activateWindow();
+  QApplication::processEvents();
+  PressKey(Qt::Key_F2);
+  QApplication::processEvents();
+  EXPECT_TRUE(form->Showing()) << "the first F2 closed the form";
+  EXPECT_EQ(form->ModalResult(), mrNone);
+  PressKey(Qt::Key_F2);
+  QApplication::processEvents();
+  EXPECT_FALSE(form->Showing());
+  EXPECT_EQ(form->ModalResult(), mrOk);
+  EXPECT_EQ(form->tentativas, 2);
+}
+
+// Counts the runs of `action` in place of its handler.
+void Count(TAction& action, int& runs) {
+  action.OnExecute = [&runs](TObject*) { ++runs; };
+}
+
+// What a user does to the main form: the window system makes it the focus window (as a click on
+// it would), then F2 arrives and a click lands on its OK button. Sent through the window system
+// interface, where Qt holds back input to windows a modal dialog blocks.
+void TypeAndClickInto(TFPadraoOkCancel& form) {
+  QWindow* window = form.Widget()->windowHandle();
+  window->requestActivate();
+  QApplication::processEvents();
+  QTest::keyClick(window, Qt::Key_F2);
+  const QPoint button =
+      form.sbOk->Widget()->mapTo(form.Widget(), form.sbOk->Widget()->rect().center());
+  QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, button);
+  QApplication::processEvents();
+}
+
+TEST(ModalDialog, TheOtherWindowsTakeNoInputWhileItRuns) {
+  const ModalGuard guard;
+  auto main = CreateForm<TFPadraoOkCancel>();
+  int mainOk = 0;
+  Count(*main->actOk, mainOk);
+  main->Show();
+  main->Widget()->activateWindow();
+  QApplication::processEvents();
+
+  auto dialog = CreateForm<TFPadraoOkCancel>();
+  int whileModal = -1;
+  WhenModal([&] {
+    TypeAndClickInto(*main);
+    whileModal = mainOk;
+    dialog->Close();
+  });
+  EXPECT_EQ(dialog->ShowModal(), mrCancel);
+  EXPECT_EQ(whileModal, 0) << "the main form's OK ran while the dialog was modal";
+
+  // Once the dialog is gone the same key and click reach the main form: what was held back above
+  // was held back by the dialog, not lost on the way.
+  TypeAndClickInto(*main);
+  EXPECT_EQ(mainOk, 2);
+}
+
 TEST(MensagemForm, ShowsTheMessageAndTellsWhetherOkWasChosen) {
+  const ModalGuard guard;
   std::string title, text, header;
   WhenModal([&] {
     QWidget* w = QApplication::activeModalWidget();
@@ -262,6 +360,7 @@ TEST(MensagemForm, AWordLongerThanTheLineIsCutAtTheRightEdgeNotBroken) {
 }
 
 TEST(DialogActions, TheSameDialogWorksEachTimeItIsShown) {
+  const ModalGuard guard;
   auto form = CreateForm<TFPadraoOkCancel>();
   for (int i = 0; i < 3; ++i) {
     WhenModal([] { PressKey(Qt::Key_F2); });

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QString>
-#include <cstdio>
 #include <vector>
 
 namespace testsupport {
@@ -11,13 +10,10 @@ namespace {
 
 std::vector<std::string> expected;
 
-class ResetExpectations : public testing::EmptyTestEventListener {
-  void OnTestEnd(const testing::TestInfo& info) override {
-    for (const auto& fragment : expected)
-      std::fprintf(stderr, "%s: expected Qt warning never came: %s\n", info.name(),
-                   fragment.c_str());
-    expected.clear();
-  }
+// Test-end events reach the listeners appended last first, and while the test is still the
+// running one, so a failure added here is the ending test's.
+class CheckExpectations : public testing::EmptyTestEventListener {
+  void OnTestEnd(const testing::TestInfo&) override { CheckExpectedQtWarningsCame(); }
 };
 
 // Qt calls this synchronously, on the thread that logs, so a failure lands in the running test.
@@ -40,9 +36,15 @@ void Handler(QtMsgType type, const QMessageLogContext&, const QString& message) 
 
 void InstallQtMessageCheck() {
   qInstallMessageHandler(Handler);
-  testing::UnitTest::GetInstance()->listeners().Append(new ResetExpectations);
+  testing::UnitTest::GetInstance()->listeners().Append(new CheckExpectations);
 }
 
 void ExpectQtWarning(const std::string& fragment) { expected.push_back(fragment); }
+
+void CheckExpectedQtWarningsCame() {
+  for (const auto& fragment : expected)
+    ADD_FAILURE() << "an expected Qt warning never came: " << fragment;
+  expected.clear();
+}
 
 }  // namespace testsupport

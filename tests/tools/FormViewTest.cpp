@@ -81,29 +81,33 @@ std::vector<std::string> RegisteredClassNames() {
   return names;
 }
 
-// The client size each form class is designed at.
-const std::map<std::string, QSize> kDesignSizes = {
+// The form classes formview must offer, in the order it lists them, each with the client size it
+// is designed at. Kept here rather than read from the registry, so a class dropped from the
+// registry fails the test; a class added there must be added here.
+struct DesignedClass {
+  const char* name;
+  QSize size;
+};
+const DesignedClass kClasses[] = {
     {"TFPadrao", {422, 216}},   {"TFPadraoMenu", {442, 298}},  {"TFPadraoOkCancel", {422, 254}},
     {"TFMensagem", {335, 222}}, {"TFPadraoLista", {422, 216}}, {"TFMenu", {442, 298}},
 };
 
 TEST(FormView, ListsEveryRegisteredClassAndRendersEachAtItsDesignSize) {
   std::string expected;
-  for (const std::string& name : RegisteredClassNames()) expected += name + "\n";
+  for (const DesignedClass& c : kClasses) expected += std::string(c.name) + "\n";
   const Outcome list = FormView({"--list"});
   ASSERT_EQ(list.status, 0) << list.err;
-  EXPECT_EQ(list.out, expected);
+  EXPECT_EQ(list.out, expected) << "a new class belongs in kClasses, with its design size";
 
   QTemporaryDir dir;
-  for (const QString& name : QString::fromStdString(list.out).split('\n', Qt::SkipEmptyParts)) {
-    SCOPED_TRACE(name.toStdString());
-    const auto size = kDesignSizes.find(name.toStdString());
-    ASSERT_NE(size, kDesignSizes.end()) << "add the class's design size to kDesignSizes";
-    const QString png = dir.filePath(name + ".png");
-    const Outcome render = FormView({name, png});
+  for (const DesignedClass& c : kClasses) {
+    SCOPED_TRACE(c.name);
+    const QString png = dir.filePath(QString(c.name) + ".png");
+    const Outcome render = FormView({c.name, png});
     ASSERT_EQ(render.status, 0) << render.err;
     const QImage image(png);
-    EXPECT_EQ(image.size(), size->second);
+    EXPECT_EQ(image.size(), c.size);
     // OnCreate painted the header: white at its top, orange at its foot.
     EXPECT_EQ(image.pixel(10, 0), qRgb(255, 254, 253));
     EXPECT_EQ(image.pixel(10, 38), qRgb(237, 155, 73));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "forms/Gradiente.h"
@@ -166,6 +167,104 @@ INSTANTIATE_TEST_SUITE_P(
                     Caso{"LeftToRightNarrow", 17, 2, clRed, clBlue, dgEsquerdaParaDireita},
                     Caso{"SystemColours", 10, 50, clBtnFace, clHighlight, dgCimaParaBaixo}),
     [](const testing::TestParamInfo<Caso>& info) { return std::string(info.param.nome); });
+
+// A few sizes worked out by hand from the rule (band i covers MulDiv(i, extent, 256) up to
+// MulDiv(i + 1, extent, 256); each colour component moves MulDiv(i, distance, 255) from its
+// start) and written out as numbers, so these checks do not lean on CalcularBandas.
+struct Literal {
+  const char* nome;
+  int largura, altura;
+  TColor inicio, fim;
+  TDirecaoGradiente direcao;
+  std::vector<std::pair<int, TColor>> linhas;     // a row (or column) and the colour painted there
+  std::vector<std::tuple<int, int, int>> bandas;  // a band, its first row (or column), its end
+};
+
+void PrintTo(const Literal& c, std::ostream* os) { *os << c.nome; }
+
+class GradienteLiteral : public testing::TestWithParam<Literal> {};
+
+TEST_P(GradienteLiteral, PaintsTheColoursAndBandEdgesWorkedOutByHand) {
+  const Literal& c = GetParam();
+  Tela tela(c.largura, c.altura);
+  DesenharGradiente(tela.canvas, c.largura, c.altura, c.inicio, c.fim, c.direcao);
+  const bool vertical = c.direcao == dgCimaParaBaixo;
+  for (const auto& [linha, cor] : c.linhas) {
+    // Both ends of the row (or column) show its colour.
+    const int outra = (vertical ? c.largura : c.altura) - 1;
+    for (const int ao : {0, outra}) {
+      const int x = vertical ? ao : linha, y = vertical ? linha : ao;
+      EXPECT_EQ(tela.bitmap.Pixel(x, y), cor) << "(" << x << ", " << y << ")";
+    }
+  }
+  const TBandasGradiente bandas = Bandas(c.largura, c.altura, c.inicio, c.fim, c.direcao);
+  for (const auto& [banda, de, ate] : c.bandas) {
+    const TRect& r = bandas[banda].Retangulo;
+    EXPECT_EQ(vertical ? r.Top : r.Left, de) << "band " << banda;
+    EXPECT_EQ(vertical ? r.Bottom : r.Right, ate) << "band " << banda;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, GradienteLiteral,
+    testing::Values(Literal{"MenuHeader",
+                            442,
+                            39,
+                            kBranco,
+                            kLaranja,
+                            dgCimaParaBaixo,
+                            {{0, RGB(255, 254, 253)},
+                             {1, RGB(254, 251, 249)},
+                             {2, RGB(254, 249, 243)},
+                             {19, RGB(246, 205, 163)},
+                             {37, RGB(238, 158, 77)},
+                             {38, RGB(237, 155, 73)}},
+                            {{0, 0, 0}, {3, 0, 1}, {127, 19, 20}, {128, 20, 20}, {255, 39, 39}}},
+                    Literal{"LeftToRight300",
+                            300,
+                            4,
+                            kBranco,
+                            kLaranja,
+                            dgEsquerdaParaDireita,
+                            {{0, RGB(255, 255, 255)},
+                             {1, RGB(255, 255, 254)},
+                             {2, RGB(255, 254, 254)},
+                             {3, RGB(255, 254, 254)},
+                             {149, RGB(246, 205, 163)},
+                             {298, RGB(237, 154, 72)},
+                             {299, RGB(237, 154, 71)}},
+                            {{0, 0, 1}, {2, 2, 4}, {3, 4, 5}, {127, 149, 150}, {255, 299, 300}}},
+                    Literal{
+                        "Taller600",
+                        5,
+                        600,
+                        kLaranja,
+                        clNavy,
+                        dgCimaParaBaixo,
+                        {{0, RGB(237, 154, 71)},
+                         {1, RGB(237, 154, 71)},
+                         {2, RGB(236, 153, 71)},
+                         {300, RGB(118, 77, 100)},
+                         {599, RGB(0, 0, 128)}},
+                        {{0, 0, 2}, {1, 2, 5}, {127, 298, 300}, {254, 595, 598}, {255, 598, 600}}},
+                    Literal{"Height10BlackToWhite",
+                            3,
+                            10,
+                            clBlack,
+                            clWhite,
+                            dgCimaParaBaixo,
+                            {{0, RGB(12, 12, 12)},
+                             {1, RGB(38, 38, 38)},
+                             {2, RGB(63, 63, 63)},
+                             {3, RGB(89, 89, 89)},
+                             {4, RGB(115, 115, 115)},
+                             {5, RGB(140, 140, 140)},
+                             {6, RGB(166, 166, 166)},
+                             {7, RGB(191, 191, 191)},
+                             {8, RGB(217, 217, 217)},
+                             {9, RGB(243, 243, 243)}},
+                            {{0, 0, 0}, {12, 0, 1}, {127, 5, 5}, {243, 9, 10}, {255, 10, 10}}}),
+    [](const testing::TestParamInfo<Literal>& info) { return std::string(info.param.nome); });
 
 // The standard form's header, as the menu window shows it.
 TEST(GradienteMenuHeader, PaintsEveryRowWithOneBandAndNeitherEndColour) {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/widgets/Form.h"
+#include "tests/support/ModalGuard.h"
 
 namespace {
 
@@ -60,13 +61,15 @@ TEST(Form, CaptionIsTheWindowTitleAndTheBorderIsSizeable) {
   EXPECT_FALSE(form.Widget()->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
 }
 
-// Runs `f` once the next event loop is running: inside ShowModal.
+// Runs `f` once the next event loop is running: inside ShowModal. Every test that shows a form
+// modally holds a ModalGuard, so a form that stays open fails the test instead of hanging it.
 template <class F>
 void WhenModal(F f) {
   QTimer::singleShot(0, f);
 }
 
 TEST(ModalForm, ReturnsTheResultSetWhileItRuns) {
+  const testsupport::ModalGuard guard;
   TForm main(nullptr), dialog(nullptr);
   main.SetBounds(0, 0, 300, 200);
   main.Show();
@@ -97,6 +100,7 @@ TEST(ModalForm, ReturnsTheResultSetWhileItRuns) {
 }
 
 TEST(ModalForm, ClosingItWithoutAResultGivesCancel) {
+  const testsupport::ModalGuard guard;
   TForm dialog(nullptr);
   dialog.SetBounds(0, 0, 200, 100);
   WhenModal([&] { dialog.Close(); });
@@ -106,6 +110,7 @@ TEST(ModalForm, ClosingItWithoutAResultGivesCancel) {
 }
 
 TEST(ModalForm, AShownFormCannotBecomeModal) {
+  const testsupport::ModalGuard guard;
   TForm form(nullptr);
   form.SetName("FJaAberto");
   form.Show();
@@ -118,6 +123,7 @@ TEST(ModalForm, AShownFormCannotBecomeModal) {
 }
 
 TEST(ModalForm, AFormFreedWhileModalEndsTheWait) {
+  const testsupport::ModalGuard guard;
   auto* dialog = new TForm(nullptr);
   WhenModal([&] { delete dialog; });
   EXPECT_EQ(dialog->ShowModal(), mrCancel);
