@@ -43,6 +43,26 @@ struct XFreeDeleter {
   }
 };
 
+// A window's place in the window tree: its root, its parent and its children, bottom to top.
+struct TreeLinks {
+  Window root = 0;
+  Window parent = 0;
+  std::vector<Window> children;
+};
+
+// Nothing when the window is gone.
+std::optional<TreeLinks> QueryTree(Display* display, Window window) {
+  ErrorTrap trap(display);
+  TreeLinks links;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  const Status ok = XQueryTree(display, window, &links.root, &links.parent, &children, &count);
+  std::unique_ptr<Window, XFreeDeleter> owned(children);
+  if (trap.failed() || !ok) return std::nullopt;
+  links.children.assign(children, children + count);
+  return links;
+}
+
 std::string Latin1ToUtf8(const unsigned char* text, unsigned long length) {
   std::string out;
   for (unsigned long i = 0; i < length; ++i) {
@@ -111,18 +131,14 @@ int XConnection::screenWidth() const { return DisplayWidth(display_, DefaultScre
 int XConnection::screenHeight() const { return DisplayHeight(display_, DefaultScreen(display_)); }
 
 std::vector<WindowId> XConnection::mappedTopLevelWindows() {
-  Window rootReturn = 0;
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  if (!XQueryTree(display_, root(), &rootReturn, &parent, &children, &count)) return {};
-  std::unique_ptr<Window, XFreeDeleter> owned(children);
+  const std::optional<TreeLinks> links = QueryTree(display_, root());
+  if (!links) return {};
   std::vector<WindowId> mapped;
-  for (unsigned int i = 0; i < count; ++i) {
+  for (const Window child : links->children) {
     ErrorTrap trap(display_);
     XWindowAttributes attributes;
-    Status ok = XGetWindowAttributes(display_, children[i], &attributes);
-    if (!trap.failed() && ok && attributes.map_state == IsViewable) mapped.push_back(children[i]);
+    Status ok = XGetWindowAttributes(display_, child, &attributes);
+    if (!trap.failed() && ok && attributes.map_state == IsViewable) mapped.push_back(child);
   }
   return mapped;
 }
@@ -193,16 +209,10 @@ std::optional<WindowGeometry> XConnection::geometry(WindowId window) {
 
 std::optional<WindowId> XConnection::topLevelOf(WindowId window) {
   for (;;) {
-    ErrorTrap trap(display_);
-    Window rootReturn = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    const Status ok = XQueryTree(display_, window, &rootReturn, &parent, &children, &count);
-    std::unique_ptr<Window, XFreeDeleter> owned(children);
-    if (trap.failed() || !ok || window == rootReturn) return std::nullopt;
-    if (parent == rootReturn) return window;
-    window = parent;
+    const std::optional<TreeLinks> links = QueryTree(display_, window);
+    if (!links || window == links->root) return std::nullopt;
+    if (links->parent == links->root) return window;
+    window = links->parent;
   }
 }
 
@@ -223,14 +233,8 @@ std::optional<WindowId> XConnection::managedWindowIn(WindowId topLevel) {
   for (size_t at = 0; at < pending.size(); ++at) {
     const Window window = pending[at];
     if (ReadProperty(display_, window, wmState, wmState)) return window;
-    ErrorTrap trap(display_);
-    Window rootReturn = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    const Status ok = XQueryTree(display_, window, &rootReturn, &parent, &children, &count);
-    std::unique_ptr<Window, XFreeDeleter> owned(children);
-    if (!trap.failed() && ok) pending.insert(pending.end(), children, children + count);
+    if (const std::optional<TreeLinks> links = QueryTree(display_, window))
+      pending.insert(pending.end(), links->children.begin(), links->children.end());
   }
   return std::nullopt;
 }
