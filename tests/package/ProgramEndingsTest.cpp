@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -71,6 +72,16 @@ std::string ReadAll(const std::string& path) {
 
 class ProgramEndings : public testing::TestWithParam<Ending> {
  protected:
+  // exit() from a handler leaves Qt as it stands, on purpose. What Qt then holds includes the
+  // font patterns of fontconfig, whose parts are linked by offsets that LeakSanitizer cannot
+  // follow, so under the sanitizers memory still held would be reported as lost: the leak check
+  // is off for that ending alone (the other sanitizers stay on).
+  void AddSanitizerSetting(EnvironmentChanges& environment) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    if (std::string(GetParam().mode) != "exit-handler" || !asan) return;
+    environment["ASAN_OPTIONS"] = std::string(asan) + ":detect_leaks=0";
+  }
+
   std::string output_ = OutputFile("meu_fim-output");
 
   void Check(const std::optional<ExitStatus>& status) {
@@ -89,11 +100,12 @@ TEST_P(ProgramEndings, OnAnXServer) {
   XvfbServer server;
   XConnection x(server.display());
   // As on a machine where no locale is set: the titles must come out right all the same.
-  const EnvironmentChanges noLocale = {{"LANG", std::nullopt},
-                                       {"LC_ALL", std::nullopt},
-                                       {"LC_CTYPE", std::nullopt},
-                                       {"LANGUAGE", std::nullopt}};
-  auto process = StartOnDisplay(server.display(), kProgram, {e.mode}, output_, noLocale);
+  EnvironmentChanges environment = {{"LANG", std::nullopt},
+                                    {"LC_ALL", std::nullopt},
+                                    {"LC_CTYPE", std::nullopt},
+                                    {"LANGUAGE", std::nullopt}};
+  AddSanitizerSetting(environment);
+  auto process = StartOnDisplay(server.display(), kProgram, {e.mode}, output_, environment);
   if (e.act == Act::None) return Check(process->waitForExit(kExitTimeout));
 
   const auto window = WaitForMappedWindow(x, *process, kWindowTimeout);
@@ -118,6 +130,7 @@ TEST_P(ProgramEndings, Offscreen) {
   ChildOptions options;
   options.outputFile = output_;
   options.environment = {{"QT_QPA_PLATFORM", "offscreen"}, {"DISPLAY", std::nullopt}};
+  AddSanitizerSetting(options.environment);
   ChildProcess process(kProgram, args, options);
   Check(process.waitForExit(kExitTimeout));
 }
