@@ -78,6 +78,17 @@ std::terminate_handler previousTerminate = nullptr;
   std::exit(1);
 }
 
+// Qt reads and writes the C library's multibyte text as UTF-8 whatever the locale says, while
+// Xlib converts by the locale: with no locale set (a bare session, a service, a fresh machine)
+// a window's WM_NAME would carry UTF-8 bytes labelled as Latin-1, and a window manager or
+// taskbar that reads it shows "PadrÃ£o". Character handling is made UTF-8, as Qt assumes;
+// the rest of the user's locale stays as it is.
+void UseUtf8CharacterHandling() {
+  const char* codeset = nl_langinfo(CODESET);
+  if (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0) return;
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C.utf8");
+}
+
 void TidyUpAtExit() { Application.TidyUpAtExit(); }
 
 // What an abandoned application leaves (see TidyUpAtExit), reachable to the last.
@@ -94,21 +105,6 @@ constexpr int kMaxExitTidyUps = 64;
 TApplication::TApplication() : TComponent(nullptr) {
   previousTerminate = std::set_terminate(EndOnUncaughtException);
 }
-
-namespace {
-
-// Qt reads and writes the C library's multibyte text as UTF-8 whatever the locale says, while
-// Xlib converts by the locale: with no locale set (a bare session, a service, a fresh machine)
-// a window's WM_NAME would carry UTF-8 bytes labelled as Latin-1, and a window manager or
-// taskbar that reads it shows "PadrÃ£o". Character handling is made UTF-8, as Qt assumes;
-// the rest of the user's locale stays as it is.
-void UseUtf8CharacterHandling() {
-  const char* codeset = nl_langinfo(CODESET);
-  if (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0) return;
-  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C.utf8");
-}
-
-}  // namespace
 
 TApplication::~TApplication() {
   if (abandoned_) {
