@@ -2,6 +2,7 @@
 // so nothing depends on static objects that a linker might drop.
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/Form.h"
+#include "platform/widgets/RegistrationSupport.h"
 #include "platform/widgets/Registry.h"
 
 namespace {
@@ -16,59 +17,6 @@ const EnumType kAlign{"TAlign",
 const EnumType kAnchorKind{
     "TAnchorKind",
     {{"akLeft", akLeft}, {"akTop", akTop}, {"akRight", akRight}, {"akBottom", akBottom}}};
-const EnumType kFontStyle{"TFontStyle",
-                          {{"fsBold", fsBold},
-                           {"fsItalic", fsItalic},
-                           {"fsUnderline", fsUnderline},
-                           {"fsStrikeOut", fsStrikeOut}}};
-const EnumType kCharset{"TFontCharset",
-                        {{"ANSI_CHARSET", ANSI_CHARSET},
-                         {"DEFAULT_CHARSET", DEFAULT_CHARSET},
-                         {"SYMBOL_CHARSET", SYMBOL_CHARSET}},
-                        true};
-const EnumType kColor{"TColor",
-                      {{"clBlack", clBlack},
-                       {"clMaroon", clMaroon},
-                       {"clGreen", clGreen},
-                       {"clOlive", clOlive},
-                       {"clNavy", clNavy},
-                       {"clPurple", clPurple},
-                       {"clTeal", clTeal},
-                       {"clGray", clGray},
-                       {"clSilver", clSilver},
-                       {"clRed", clRed},
-                       {"clLime", clLime},
-                       {"clYellow", clYellow},
-                       {"clBlue", clBlue},
-                       {"clFuchsia", clFuchsia},
-                       {"clAqua", clAqua},
-                       {"clWhite", clWhite},
-                       {"clScrollBar", clScrollBar},
-                       {"clBackground", clBackground},
-                       {"clActiveCaption", clActiveCaption},
-                       {"clInactiveCaption", clInactiveCaption},
-                       {"clMenu", clMenu},
-                       {"clWindow", clWindow},
-                       {"clWindowFrame", clWindowFrame},
-                       {"clMenuText", clMenuText},
-                       {"clWindowText", clWindowText},
-                       {"clCaptionText", clCaptionText},
-                       {"clActiveBorder", clActiveBorder},
-                       {"clInactiveBorder", clInactiveBorder},
-                       {"clAppWorkSpace", clAppWorkSpace},
-                       {"clHighlight", clHighlight},
-                       {"clHighlightText", clHighlightText},
-                       {"clBtnFace", clBtnFace},
-                       {"clBtnShadow", clBtnShadow},
-                       {"clGrayText", clGrayText},
-                       {"clBtnText", clBtnText},
-                       {"clInactiveCaptionText", clInactiveCaptionText},
-                       {"clBtnHighlight", clBtnHighlight},
-                       {"cl3DDkShadow", cl3DDkShadow},
-                       {"cl3DLight", cl3DLight},
-                       {"clInfoText", clInfoText},
-                       {"clInfoBk", clInfoBk}},
-                      true};
 const EnumType kBevelCut{
     "TBevelCut",
     {{"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}, {"bvSpace", bvSpace}}};
@@ -83,9 +31,6 @@ const EnumType kBevelShape{"TBevelShape",
 const EnumType kBevelStyle{"TBevelStyle", {{"bsLowered", bsLowered}, {"bsRaised", bsRaised}}};
 const EnumType kTextLayout{"TTextLayout",
                            {{"tlTop", tlTop}, {"tlCenter", tlCenter}, {"tlBottom", tlBottom}}};
-const EnumType kAlignment{
-    "TAlignment",
-    {{"taLeftJustify", taLeftJustify}, {"taRightJustify", taRightJustify}, {"taCenter", taCenter}}};
 const EnumType kPosition{"TPosition",
                          {{"poDesigned", poDesigned},
                           {"poDefault", poDefault},
@@ -99,34 +44,6 @@ const EnumType kStatusPanelStyle{"TStatusPanelStyle",
                                  {{"psText", psText}, {"psOwnerDraw", psOwnerDraw}}};
 const EnumType kStatusPanelBevel{
     "TStatusPanelBevel", {{"pbNone", pbNone}, {"pbLowered", pbLowered}, {"pbRaised", pbRaised}}};
-
-// Font heights are pixels (negative: the character height, positive: the cell); sizes are
-// points, 768 of them being 1024 pixels at 96 pixels per inch. The builder checks the pixel
-// height every font ends with, whatever resolution the form records.
-constexpr NumberRange kFontHeightRange{-kMaxFontPixels, kMaxFontPixels};
-constexpr NumberRange kFontSizeRange{-kMaxFontPixels * 72 / 96, kMaxFontPixels * 72 / 96};
-
-// Colour, font and caption: the properties of every control that shows text.
-template <class T>
-void TextProperties(ClassBuilder<T>& b) {
-  b.Enum("Color", kColor, [](T& c, int v) { c.SetColor(TColor(v)); })
-      .Boolean("ParentColor", [](T& c, bool v) { c.SetParentColor(v); })
-      .String("Font.Name", [](T& c, const std::string& v) { c.Font().SetName(v); })
-      .Integer("Font.Height", [](T& c, int v) { c.Font().SetHeight(v); })
-      .Within(kFontHeightRange)
-      .Integer("Font.Size", [](T& c, int v) { c.Font().SetSize(v); })
-      .Within(kFontSizeRange)
-      .Set("Font.Style", kFontStyle, [](T& c, int v) { c.Font().SetStyle(v); })
-      .Enum("Font.Color", kColor, [](T& c, int v) { c.Font().SetColor(TColor(v)); })
-      .Enum("Font.Charset", kCharset, [](T& c, int v) { c.Font().SetCharset(v); })
-      .Within({0, 255})
-      .Boolean("ParentFont", [](T& c, bool v) { c.SetParentFont(v); });
-}
-
-template <class T>
-void CaptionProperty(ClassBuilder<T>& b) {
-  b.String("Caption", [](T& c, const std::string& v) { c.SetCaption(v); });
-}
 
 ClassRegistry MakeStandardClasses() {
   ClassRegistry r;
