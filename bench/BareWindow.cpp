@@ -1,5 +1,10 @@
 // The Qt floor for start-up: the main window built with plain Qt Widgets and nothing else, the
 // same size, the same header gradient, a bold title and a status bar with one text.
+//
+// Built twice. `bare_window` keeps Qt's defaults, what a user would write. `tuned_window`
+// (PADRAO_TUNED_FLOOR) makes the two start-up choices the library makes for its programs: it does
+// not follow the desktop's theme, and it does not start a session bus that cannot exist. That is
+// the floor of Qt itself, with nothing left that the library removes.
 #include <QApplication>
 #include <QFont>
 #include <QFrame>
@@ -11,7 +16,17 @@
 
 #include "bench/HeaderGradient.h"
 
+#ifdef PADRAO_TUNED_FLOOR
+#include <cstdlib>
+
+#include "platform/widgets/SessionBus.h"
+#endif
+
 int main(int argc, char** argv) {
+#ifdef PADRAO_TUNED_FLOOR
+  if (NoSessionBusPossible()) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  QGuiApplication::setDesktopSettingsAware(false);
+#endif
   QApplication app(argc, argv);
 
   QWidget window;

@@ -3,10 +3,14 @@
 // the ratios after the usual table, one "name: value" line per figure.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cwchar>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,12 +29,16 @@ constexpr TColor kLaranja = 0x00479AED;
 // The bitmap sizes the gradient is drawn at: the header, a full-HD and an 8K window.
 #define PADRAO_SIZES ->Args({442, 39})->Args({1920, 1080})->Args({7680, 4320})
 
-// The memory floor: one std::fill_n of a buffer of 32-bit pixels with one colour, compiled with
-// the same flags as the canvas, so the ratio shows what the canvas adds to the stores themselves.
+// The memory floor: one fill of a buffer of 32-bit pixels with one colour by the C library's
+// wmemset, which is vectorised by hand for the processor, so the floor stays the memory's own
+// speed whatever flags this file is built with (at -O2 a plain std::fill_n is left scalar and
+// would flatter anything measured against it). The ratio shows what the canvas adds to the
+// stores themselves.
+static_assert(sizeof(wchar_t) == sizeof(std::uint32_t), "wmemset fills 32-bit pixels");
 void BM_Fill(benchmark::State& state) {
   std::vector<std::uint32_t> pixels(std::size_t(state.range(0)) * std::size_t(state.range(1)));
   for (auto _ : state) {
-    std::fill_n(pixels.data(), pixels.size(), 0xFFED9A47u);
+    std::wmemset(reinterpret_cast<wchar_t*>(pixels.data()), wchar_t(0xFFED9A47u), pixels.size());
     benchmark::DoNotOptimize(pixels.data());
     benchmark::ClobberMemory();
   }
@@ -93,6 +101,7 @@ BENCHMARK(BM_CalcularBandas);
 // Keeps the console table and remembers each benchmark's times, to print the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  using ConsoleReporter::ConsoleReporter;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
@@ -139,9 +148,21 @@ double Ratio(const RatioReporter& reporter, const std::string& name, const std::
 // No application object: QPainter on a QImage needs no window system, and plain colours, the
 // only ones measured, resolve without a palette.
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  // Nine repetitions of every case, run in a shuffled order across cases rather than nine in a
+  // row: a stretch of the machine running slower then falls on both sides of each ratio. Flags
+  // given on the command line come later and win.
+  static char repetitions[] = "--benchmark_repetitions=9";
+  static char interleaved[] = "--benchmark_enable_random_interleaving=true";
+  static char aggregates[] = "--benchmark_report_aggregates_only=true";
+  std::vector<char*> args{argv[0], repetitions, interleaved, aggregates};
+  args.insert(args.end(), argv + 1, argv + argc);
+  int count = int(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  // Colours only on a terminal: scripts/bench keeps the output in a log.
+  RatioReporter reporter(isatty(STDOUT_FILENO) ? RatioReporter::OO_ColorTabular
+                                               : RatioReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 

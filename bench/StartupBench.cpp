@@ -1,13 +1,15 @@
 // Start-up to the first painted window, and the exit after it, for padrao beside the same window
-// built with bare Qt Widgets and with raw Xlib, in three settings a user meets. One observer
+// built with bare Qt Widgets (Qt's defaults, and tuned with the library's two start-up choices)
+// and with raw Xlib, in three settings a user meets. One observer
 // measures every program the same way: it starts the command on a private Xvfb with nothing added
 // to its command line or environment but the setting's own variables, finds its top-level
 // window and polls one pixel of the header (row 19, left of the title) until it shows the
 // gradient's colour: that instant is the first painted frame. Then it closes the window as a
-// user does and times the exit. The programs run alternately, round after round, and each
-// ratio is the median of the ratios within a round.
+// user does and times the exit. The programs run alternately, round after round, each round
+// starting one program later than the last, so no program always runs first (after an idle
+// gap) or always follows the same one; each ratio is the median of the ratios within a round.
 //
-//   startup_bench PADRAO BARE_WINDOW XLIB_WINDOW [ROUNDS [SETTINGS]]
+//   startup_bench PADRAO BARE_WINDOW TUNED_WINDOW XLIB_WINDOW [ROUNDS [SETTINGS]]
 // SETTINGS picks some of headless,desktop,gnome (all by default); the summary names only those.
 #include <fcntl.h>
 #include <signal.h>
@@ -150,17 +152,25 @@ struct Program {
   std::vector<Run> runs;
 };
 
+// The programs' places in the list main() makes.
+enum ProgramIndex { kPadrao, kBare, kTuned, kXlib };
+
 struct SettingResult {
   double padraoVsBare = 0;  // median of the ratios within a round
+  double padraoVsTuned = 0;
   double padraoVsXlib = 0;
   double rssVsBare = 0;
+  double rssVsTuned = 0;
 };
 
 SettingResult Measure(const std::string& setting, XConnection& x,
                       const EnvironmentChanges& environment, std::vector<Program> programs,
                       int rounds, uint32_t expected) {
+  const int count = int(programs.size());
   for (int round = -kWarmUpRounds; round < rounds; ++round) {
-    for (Program& p : programs) {
+    const int first = (round + kWarmUpRounds) % count;
+    for (int k = 0; k < count; ++k) {
+      Program& p = programs[std::size_t((first + k) % count)];
       Run run = Observe(x, p.path, environment, expected);
       if (round >= 0) p.runs.push_back(run);
     }
@@ -187,27 +197,36 @@ SettingResult Measure(const std::string& setting, XConnection& x,
   auto frame = [](const Run& r) { return r.firstFrameMs; };
   auto exit = [](const Run& r) { return r.exitMs; };
   auto rss = [](const Run& r) { return r.peakResidentMib; };
-  SettingResult result{ratios(0, 1, frame), ratios(0, 2, frame), ratios(0, 1, rss)};
-  std::printf(
-      "  padrao/bare first frame %.3f, exit %.3f, peak RSS %.3f; padrao/xlib first frame %.2f\n",
-      result.padraoVsBare, ratios(0, 1, exit), result.rssVsBare, result.padraoVsXlib);
+  SettingResult result{ratios(kPadrao, kBare, frame), ratios(kPadrao, kTuned, frame),
+                       ratios(kPadrao, kXlib, frame), ratios(kPadrao, kBare, rss),
+                       ratios(kPadrao, kTuned, rss)};
+  std::printf("  padrao/bare first frame %.3f, exit %.3f, peak RSS %.3f\n", result.padraoVsBare,
+              ratios(kPadrao, kBare, exit), result.rssVsBare);
+  std::printf("  padrao/tuned first frame %.3f, exit %.3f, peak RSS %.3f\n", result.padraoVsTuned,
+              ratios(kPadrao, kTuned, exit), result.rssVsTuned);
+  std::printf("  tuned/bare first frame %.3f; padrao/xlib first frame %.2f\n",
+              ratios(kTuned, kBare, frame), result.padraoVsXlib);
   return result;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4) {
-    std::fprintf(stderr, "usage: %s PADRAO BARE_WINDOW XLIB_WINDOW [ROUNDS [SETTINGS]]\n", argv[0]);
+  if (argc < 5) {
+    std::fprintf(stderr,
+                 "usage: %s PADRAO BARE_WINDOW TUNED_WINDOW XLIB_WINDOW [ROUNDS [SETTINGS]]\n",
+                 argv[0]);
     return 2;
   }
-  const int rounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 31;
-  const std::string settings = argc > 5 ? argv[5] : "headless,desktop,gnome";
+  const int rounds = argc > 5 ? std::max(1, std::atoi(argv[5])) : 31;
+  const std::string settings = argc > 6 ? argv[6] : "headless,desktop,gnome";
   auto wanted = [&](const std::string& name) {
     return ("," + settings + ",").find("," + name + ",") != std::string::npos;
   };
-  const std::vector<Program> programs = {
-      {"padrao", argv[1], {}}, {"bare Qt", argv[2], {}}, {"raw Xlib", argv[3], {}}};
+  const std::vector<Program> programs = {{"padrao", argv[1], {}},
+                                         {"bare Qt", argv[2], {}},
+                                         {"tuned Qt", argv[3], {}},
+                                         {"raw Xlib", argv[4], {}}};
   try {
     const uint32_t expected = ExpectedProbeColour();
     // -noreset (XvfbServer's default) and one idle client held for the whole run: a server that
@@ -245,8 +264,12 @@ int main(int argc, char** argv) {
     if (h) std::printf("startup_vs_bare_qt_headless: %.3f\n", h->padraoVsBare);
     if (d) std::printf("startup_vs_bare_qt_desktop: %.3f\n", d->padraoVsBare);
     if (g) std::printf("startup_vs_bare_qt_gnome: %.3f\n", g->padraoVsBare);
+    if (h) std::printf("startup_vs_tuned_qt_headless: %.3f\n", h->padraoVsTuned);
+    if (d) std::printf("startup_vs_tuned_qt_desktop: %.3f\n", d->padraoVsTuned);
+    if (g) std::printf("startup_vs_tuned_qt_gnome: %.3f\n", g->padraoVsTuned);
     if (h) std::printf("startup_vs_xlib_floor: %.2f\n", h->padraoVsXlib);
     if (d) std::printf("rss_vs_bare_qt: %.3f\n", d->rssVsBare);
+    if (d) std::printf("rss_vs_tuned_qt: %.3f\n", d->rssVsTuned);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "startup_bench: %s\n", e.what());
     return 1;

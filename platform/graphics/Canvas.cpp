@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cwchar>
 #include <stdexcept>
 #include <string>
 
@@ -15,13 +16,12 @@ constexpr std::uint32_t ToPixel(TColor rgb) {
          (std::uint32_t(GetGValue(rgb)) << 8) | std::uint32_t(GetBValue(rgb));
 }
 
-// A run of n pixels. The fixed-length inner block is what lets the compiler emit vector stores at
-// the project's -O2, where it leaves a loop of unknown length scalar.
+// A run of n pixels, by the C library's wmemset: it is vectorised by hand for the processor it
+// runs on (wider stores than the baseline instruction set the program is compiled for), and a
+// wchar_t is a 32-bit pixel here.
+static_assert(sizeof(wchar_t) == sizeof(std::uint32_t), "wmemset fills 32-bit pixels");
 void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t pixel) {
-  constexpr std::size_t kBlock = 8;
-  for (; n >= kBlock; n -= kBlock, p += kBlock)
-    for (std::size_t k = 0; k < kBlock; ++k) p[k] = pixel;
-  for (; n > 0; --n) *p++ = pixel;
+  std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(pixel), n);
 }
 
 }  // namespace
