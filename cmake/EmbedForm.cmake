@@ -8,7 +8,8 @@
 #    in, and runs it on the definitions: the real reader, merge and builder build every class,
 #    so a misspelt property, an unknown handler or a field of the wrong class fails the build
 #    with the definition's path, line and column. Its stamp target, <target>_definitions, is
-#    part of the default build.
+#    part of the default build, and (with Ninja) every program that links the target is linked
+#    only after the check passed.
 #
 # The form classes are found by the project's naming rule: a definition whose header reads
 # `inherited FCliente: TFCliente` has its class TFCliente declared in UCliente.h, beside the
@@ -91,4 +92,13 @@ function(padrao_embed_forms target)
     COMMAND_EXPAND_LISTS
     VERBATIM)
   add_custom_target(${target}_definitions ALL DEPENDS ${stamp})
+
+  # Whatever links the target waits for the check, so no program or test is linked with a
+  # definition that failed it; the checker itself, which links the target, is the exception.
+  # Only Ninja resolves a file made in another directory; with other generators the check still
+  # runs as part of the default build but does not hold the linking back.
+  if(CMAKE_GENERATOR MATCHES "Ninja")
+    set_property(TARGET ${target} APPEND PROPERTY INTERFACE_LINK_DEPENDS
+      "$<BUILD_INTERFACE:$<$<NOT:$<STREQUAL:$<TARGET_PROPERTY:NAME>,${checker}>>:${stamp}>>")
+  endif()
 endfunction()

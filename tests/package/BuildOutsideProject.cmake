@@ -1,7 +1,8 @@
 # Configures and builds the project in SOURCE against the library installed in PREFIX, in a
 # fresh BINARY folder, with the compiler and flags of the build that installed it (a sanitized
 # library needs a sanitized program), then runs its tests. Then it gives the same project a
-# broken definition and expects the build to stop at the definition's line and column.
+# broken definition and expects the build to stop at the definition's line and column, with no
+# program linked again.
 file(REMOVE_RECURSE ${BINARY})
 
 function(run what)
@@ -25,10 +26,27 @@ run("the outside project's tests" ${BINARY}/meu_dialogo_tests)
 if(BROKEN_FORM)
   run("configuring with a broken definition"
     ${CMAKE_COMMAND} -DMEU_DIALOGO_FORM=${BROKEN_FORM} ${BINARY})
-  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY} -j2
+  # Every program linked before; none may be linked again with the broken definition. The
+  # build keeps going past the failure (-k 0), so anything not held back by the check is built.
+  set(programs ${BINARY}/meu_dialogo_tests ${BINARY}/meu_fim)
+  function(hashes out)
+    set(list)
+    foreach(program IN LISTS programs)
+      file(SHA256 ${program} hash)
+      list(APPEND list ${hash})
+    endforeach()
+    set(${out} "${list}" PARENT_SCOPE)
+  endfunction()
+  hashes(before)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY} -j2 -- -k 0
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(result EQUAL 0)
     message(FATAL_ERROR "the build took a broken definition:\n${output}")
+  endif()
+  hashes(after)
+  if(NOT "${after}" STREQUAL "${before}")
+    message(FATAL_ERROR "a program was linked with a definition that failed its check:\n"
+                        "${output}")
   endif()
   string(FIND "${output}" "${BROKEN_MESSAGE}" at)
   if(at EQUAL -1)
