@@ -247,10 +247,10 @@ class Preview {
     QWidget* window = Window();
     QString title = QString::fromStdString(path_) + " (preview)";
     if (form_) title = QString::fromStdString(form_->Caption()) + " - " + title;
-    if (problemCount_ > 0)
-      title += QString(" - %1 problem%2, last good form shown")
-                   .arg(problemCount_)
-                   .arg(problemCount_ == 1 ? "" : "s");
+    if (problemCount_ > 0) {
+      title += QString(" - %1 problem%2").arg(problemCount_).arg(problemCount_ == 1 ? "" : "s");
+      if (form_) title += ", last good form shown";
+    }
     window->setWindowTitle(title);
     if (problems_.empty()) {
       if (bar_) bar_->hide();
