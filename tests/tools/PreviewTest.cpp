@@ -28,6 +28,7 @@ namespace fs = std::filesystem;
 // Every change the preview follows is waited for this long at most, by polling.
 constexpr milliseconds kChangeTimeout(30000);
 constexpr milliseconds kPoll(50);
+constexpr milliseconds kSettle(150);
 // The problem bar's background: pale pink, which no part of the menu form is painted in.
 constexpr uint32_t kBarColour = Rgb(255, 228, 225);
 // A bar holding its heading and one problem covers at least this many rows of the form.
@@ -78,8 +79,8 @@ struct Shown {
   RgbImage pixels;
 };
 
-// Polls the windows on screen until one shows what `wanted` accepts; nothing when the program
-// ends first or kChangeTimeout passes. `last` receives what was seen last, for the message.
+// Polls the windows on screen until one shows what `wanted` accepts, painted; nothing when the
+// program ends first or kChangeTimeout passes. `last` receives what was seen last, for the message.
 std::optional<Shown> WaitFor(XConnection& x, ChildProcess& process,
                              const std::function<bool(const Shown&)>& wanted, Shown& last) {
   const auto deadline = std::chrono::steady_clock::now() + kChangeTimeout;
@@ -88,7 +89,11 @@ std::optional<Shown> WaitFor(XConnection& x, ChildProcess& process,
       Shown now{window, x.wmName(window).value_or(""), {}};
       if (auto image = x.grab(window)) now.pixels = std::move(*image);
       last = now;
-      if (wanted(now)) return now;
+      if (!wanted(now)) continue;
+      // A window just mapped may show what lay under it until it paints: what it shows counts
+      // once it holds still.
+      std::this_thread::sleep_for(kSettle);
+      if (x.grab(window) == std::optional<RgbImage>(now.pixels)) return now;
     }
     std::this_thread::sleep_for(kPoll);
   }
@@ -154,14 +159,13 @@ class Preview : public testing::Test {
 TEST_F(Preview, FollowsSavesInPlaceAndByRenameAndKeepsTheLastGoodFormThroughErrors) {
   Start();
   const auto first = Await("the shipped menu form", [](const Shown& s) {
-    return TitleStarts(s, "FMenu") && !HasProblems(s) && !s.pixels.empty();
+    return TitleStarts(s, "FMenu") && !HasProblems(s) && !s.pixels.empty() && BarPixels(s) == 0;
   });
   ASSERT_TRUE(first);
-  EXPECT_EQ(BarPixels(*first), 0);
 
   WriteInPlace(file_, MenuDefinition("Menu editado"));
   const auto edited = Await("the caption written in place", [](const Shown& s) {
-    return TitleStarts(s, "Menu editado") && !HasProblems(s);
+    return TitleStarts(s, "Menu editado") && !HasProblems(s) && BarPixels(s) == 0;
   });
   ASSERT_TRUE(edited);
 
@@ -186,10 +190,10 @@ TEST_F(Preview, FollowsSavesInPlaceAndByRenameAndKeepsTheLastGoodFormThroughErro
 
   ReplaceByRename(file_, MenuDefinition("Menu de volta"));
   const auto fixed = Await("the form built again", [](const Shown& s) {
-    return TitleStarts(s, "Menu de volta") && !HasProblems(s) && !s.pixels.empty();
+    return TitleStarts(s, "Menu de volta") && !HasProblems(s) && !s.pixels.empty() &&
+           BarPixels(s) == 0;
   });
   ASSERT_TRUE(fixed);
-  EXPECT_EQ(BarPixels(*fixed), 0);
   EXPECT_NE(ReadAll(output_).find("formview: FMenu.form builds again\n"), std::string::npos);
 
   // Gone for a while, as some editors leave it between removing and writing it anew: the
@@ -227,10 +231,10 @@ TEST_F(Preview, AFileBrokenAtTheStartIsShownUntilItBuilds) {
 
   WriteInPlace(file_, MenuDefinition("Menu pronto"));
   const auto built = Await("the form once the file builds", [](const Shown& s) {
-    return TitleStarts(s, "Menu pronto") && !HasProblems(s) && !s.pixels.empty();
+    return TitleStarts(s, "Menu pronto") && !HasProblems(s) && !s.pixels.empty() &&
+           BarPixels(s) == 0;
   });
   ASSERT_TRUE(built);
-  EXPECT_EQ(BarPixels(*built), 0);
   // Only the form's window is left.
   EXPECT_EQ(x_->mappedTopLevelWindows().size(), 1u);
 
