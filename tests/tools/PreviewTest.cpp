@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tools/x11/PngFile.h"
 #include "tools/x11/ProgramWindow.h"
@@ -128,12 +129,13 @@ class Preview : public testing::Test {
       fs::remove_all(folder_, ignored);
     }
   }
-  void Start() {
-    // Relative, as a person types it: messages name the file so.
-    process_ = StartOnDisplay(
-        server_->display(), "/bin/sh",
-        {"-c", "cd \"$0\" && exec \"$1\" --preview FMenu.form", folder_.string(), FORMVIEW_PATH},
-        output_.string());
+  void Start() { StartIn({FORMVIEW_PATH, "--preview"}); }
+  // Started in the file's folder and given its name as a person types it: messages name the
+  // file so.
+  void StartIn(std::vector<std::string> command) {
+    command.insert(command.begin(), {"-c", "cd \"$0\" && exec \"$@\"", folder_.string()});
+    command.push_back("FMenu.form");
+    process_ = StartOnDisplay(server_->display(), "/bin/sh", command, output_.string());
   }
   std::optional<Shown> Await(const std::string& what,
                              const std::function<bool(const Shown&)>& wanted) {
@@ -239,6 +241,28 @@ TEST_F(Preview, AFileBrokenAtTheStartIsShownUntilItBuilds) {
   EXPECT_EQ(x_->mappedTopLevelWindows().size(), 1u);
 
   const auto ended = CloseAsUser(*x_, built->window, *process_, milliseconds(10000));
+  ASSERT_TRUE(ended) << "the preview still runs after its window was closed";
+  EXPECT_TRUE(ended->exited && ended->code == 0) << ended->describe();
+}
+
+// What padrao_embed_forms builds for a target: the same preview over the target's own classes.
+TEST_F(Preview, ATargetsOwnPreviewShowsItsClassesAndFollowsSaves) {
+  StartIn({APP_FORMS_PREVIEW_PATH});
+  ASSERT_TRUE(Await("the shipped menu form", [](const Shown& s) {
+    return TitleStarts(s, "FMenu") && !HasProblems(s) && BarPixels(s) == 0;
+  }));
+  ReplaceByRename(file_, MenuDefinition("Menu editado", "  Colr = clRed\n"));
+  ASSERT_TRUE(Await("the problems of the broken save", [](const Shown& s) {
+    return TitleStarts(s, "FMenu") && HasProblems(s) && BarShown(s);
+  }));
+  EXPECT_NE(ReadAll(output_).find("FMenu.form:3:3: unknown property TFMenu.Colr"),
+            std::string::npos);
+  WriteInPlace(file_, MenuDefinition("Menu editado"));
+  const auto edited = Await("the caption written in place", [](const Shown& s) {
+    return TitleStarts(s, "Menu editado") && !HasProblems(s) && BarPixels(s) == 0;
+  });
+  ASSERT_TRUE(edited);
+  const auto ended = CloseAsUser(*x_, edited->window, *process_, milliseconds(10000));
   ASSERT_TRUE(ended) << "the preview still runs after its window was closed";
   EXPECT_TRUE(ended->exited && ended->code == 0) << ended->describe();
 }
