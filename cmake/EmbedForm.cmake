@@ -10,6 +10,9 @@
 #    with the definition's path, line and column. Its stamp target, <target>_definitions, is
 #    part of the default build, and (with Ninja) every program that links the target is linked
 #    only after the check passed.
+# 3. Previews: builds <target>_preview, `formview --preview` over the target's form classes:
+#    `<target>_preview FILE.form` shows the form FILE stands for in a window that follows each
+#    save of the file (tools/formview/Preview.h).
 #
 # The form classes are found by the project's naming rule: a definition whose header reads
 # `inherited FCliente: TFCliente` has its class TFCliente declared in UCliente.h, beside the
@@ -80,6 +83,21 @@ function(padrao_embed_forms target)
     VERBATIM)
   add_executable(${checker} ${checker_source})
   target_link_libraries(${checker} PRIVATE ${target} Padrao::formcheck)
+
+  # The live preview, over the same classes.
+  set(preview ${target}_preview)
+  set(preview_source ${CMAKE_CURRENT_BINARY_DIR}/${preview}.cpp)
+  add_custom_command(
+    OUTPUT ${preview_source}
+    COMMAND ${CMAKE_COMMAND} "-DFORMS=$<JOIN:${all_forms},|>" -DOUTPUT=${preview_source}
+            "-DSEARCH=$<JOIN:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>,|>"
+            -DENTRY=RunPreview -DENTRY_HEADER=tools/formview/Preview.h
+            -P ${_padrao_forms_dir}/FormClassesScript.cmake
+    DEPENDS ${all_forms} ${_padrao_forms_dir}/FormClassesScript.cmake
+    COMMENT "Listing the form classes of ${target} for its preview"
+    VERBATIM)
+  add_executable(${preview} ${preview_source})
+  target_link_libraries(${preview} PRIVATE ${target} Padrao::formcheck)
 
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.definitions.checked)
   add_custom_command(

@@ -1,8 +1,13 @@
-# Writes OUTPUT, the main of a definition checker: it includes the module of every form class
-# that the definitions in FORMS ('|'-separated paths) name, and hands the classes to
-# RunDefinitionCheck. A module is looked for beside its definition, then in the folders of
-# SEARCH ('|'-separated: the target's include folders). A definition whose header cannot be read is left to the checker, which
-# reports it with its place.
+# Writes OUTPUT, the main of a program over a target's form classes: it includes the module of
+# every form class that the definitions in FORMS ('|'-separated paths) name, and hands the
+# classes to ENTRY, declared in ENTRY_HEADER (by default the definition checker's
+# RunDefinitionCheck). A module is looked for beside its definition, then in the folders of
+# SEARCH ('|'-separated: the target's include folders). A definition whose header cannot be
+# read is left to the program, which reports it with its place.
+if(NOT ENTRY)
+  set(ENTRY RunDefinitionCheck)
+  set(ENTRY_HEADER tools/formview/CheckMain.h)
+endif()
 string(REPLACE "|" ";" forms "${FORMS}")
 string(REPLACE "|" ";" search "${SEARCH}")
 set(includes "")
@@ -37,9 +42,9 @@ foreach(form IN LISTS forms)
 endforeach()
 
 set(content "// Made at build time by padrao_embed_forms; edit the definitions instead.
-${includes}#include \"tools/formview/CheckMain.h\"
+${includes}#include \"${ENTRY_HEADER}\"
 
-int main(int argc, char** argv) { return RunDefinitionCheck(argc, argv, {${classes}}); }
+int main(int argc, char** argv) { return ${ENTRY}(argc, argv, {${classes}}); }
 ")
 file(WRITE ${OUTPUT}.tmp "${content}")
 file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)

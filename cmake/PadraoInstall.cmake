@@ -42,7 +42,7 @@ install(TARGETS ${_padrao_exported_targets}
 install(DIRECTORY platform forms
   DESTINATION ${PADRAO_INSTALL_INCLUDEDIR} COMPONENT Development
   FILES_MATCHING PATTERN "*.h")
-install(FILES tools/formview/CheckMain.h
+install(FILES tools/formview/CheckMain.h tools/formview/Preview.h
   DESTINATION ${PADRAO_INSTALL_INCLUDEDIR}/tools/formview COMPONENT Development)
 # formview renders and checks the library's own form classes; like the checker library, it
 # serves people who build forms, not those who run padrao.

@@ -23,6 +23,17 @@ run("configuring the outside project"
 run("building the outside project" ${CMAKE_COMMAND} --build ${BINARY} -j2)
 run("the outside project's tests" ${BINARY}/meu_dialogo_tests)
 
+# The preview padrao_embed_forms built knows the project's own classes: a file naming one
+# almost right is refused, before any window, with the project's class as the nearest name.
+file(WRITE ${BINARY}/quase.form "object FMeuDialog: TFMeuDialog\nend\n")
+execute_process(COMMAND ${BINARY}/meu_forms_preview ${BINARY}/quase.form
+  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 2 OR NOT output MATCHES
+   "TFMeuDialog, which is no form class known here \\(did you mean TFMeuDialogo\\?\\)")
+  message(FATAL_ERROR
+    "meu_forms_preview did not refuse a file of an unknown class (${result}):\n${output}")
+endif()
+
 if(BROKEN_FORM)
   run("configuring with a broken definition"
     ${CMAKE_COMMAND} -DMEU_DIALOGO_FORM=${BROKEN_FORM} ${BINARY})

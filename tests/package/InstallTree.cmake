@@ -16,6 +16,7 @@ set(expected
   include/padrao/platform/widgets/Application.h
   include/padrao/forms/UPadraoOkCancel.h
   include/padrao/tools/formview/CheckMain.h
+  include/padrao/tools/formview/Preview.h
   ${LIBDIR}/libpadrao_forms.a
   ${LIBDIR}/libpadrao_platform.a
   ${LIBDIR}/libpadrao_formcheck.a

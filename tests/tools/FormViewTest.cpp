@@ -414,6 +414,51 @@ TEST(FormView, RefusesWhatItCannotDoWithAClearMessage) {
   EXPECT_FALSE(QFile::exists(dir.filePath("x.png")));
 }
 
+// A preview that cannot start says so on one line before it looks for a window system: here
+// there is none to find, so a run that went on would fail otherwise.
+TEST(FormView, PreviewRefusesAFileItCannotShowBeforeAnyWindow) {
+  QTemporaryDir dir;
+  const std::string path = dir.path().toStdString();
+  Write(dir.filePath("other.form"), "object FOutro: TFMenux\nend\n");
+  Write(dir.filePath("headless.form"), "  Caption = 'x'\nend\n");
+  Write(dir.filePath("broken.form"), "inherited FMenu: TFOutro\n  Caption = \nend\n");
+  struct Case {
+    QStringList args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"--preview", dir.filePath("none.form")},
+       "formview: cannot read " + path + "/none.form: No such file or directory"},
+      {{"--preview", dir.path()}, "formview: cannot read " + path + ": not a regular file"},
+      {{"--preview", dir.filePath("other.form")},
+       "formview: " + path +
+           "/other.form is the definition of TFMenux, which is no form class known here (did you "
+           "mean TFMenu?)"},
+      // Broken further down, the header still names the class.
+      {{"--preview", dir.filePath("broken.form")},
+       "formview: " + path +
+           "/broken.form is the definition of TFOutro, which is no form class known here"},
+      {{"--preview", dir.filePath("headless.form")},
+       "formview: " + path + "/headless.form does not begin with a form header"},
+      {{"--preview"}, "formview: --preview takes one definition file"},
+      {{"--preview", dir.filePath("a.form"), dir.filePath("b.form")},
+       "formview: --preview takes one definition file"},
+  };
+  Setting noDisplay;
+  noDisplay.environment.remove("DISPLAY");
+  noDisplay.environment.remove("WAYLAND_DISPLAY");
+  noDisplay.environment.insert("QT_QPA_PLATFORM", "xcb");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const Outcome run = FormView(c.args, noDisplay);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
+    if (c.args.size() == 2) {
+      EXPECT_EQ(Lines(run.err), 1u) << run.err;
+    }
+  }
+}
+
 // Root reads whatever the permission bits say, so these run only for other users.
 TEST(FormView, NamesTheSystemsReasonForAFileItMayNotRead) {
   if (geteuid() == 0) GTEST_SKIP() << "run as root, who may read any file";

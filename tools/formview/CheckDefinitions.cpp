@@ -21,12 +21,6 @@
 
 namespace {
 
-// A definition read from a file, to be used in place of a registered class's own.
-struct StandIn {
-  std::string path;
-  std::string text;
-};
-
 // Prints each fault once. A fault in a replaced ancestor shows again in every class derived
 // from it, with that class's name in its message; what identifies it is its place. So the
 // first class to report at a place reports all it finds there (one place may hold two faults),
@@ -129,30 +123,6 @@ std::vector<std::string> ClassNames(const std::vector<const FormClass*>& registe
   return names;
 }
 
-// A registered class's chain with some definitions replaced: copies of the descriptions, each
-// copy's parent the copy of its parent, so the builder reads the stand-ins wherever the chain
-// reaches them. Fields, handlers and the C++ class stay those of the registered class.
-class ReplacedChain {
- public:
-  ReplacedChain(const FormClass& cls, const std::map<const FormClass*, StandIn>& standIns) {
-    const FormClass* parent = nullptr;
-    for (const FormClass* c : cls.Chain()) {
-      auto copy = std::make_unique<FormClass>(*c);
-      copy->parent = parent;
-      if (auto it = standIns.find(c); it != standIns.end()) {
-        copy->definitionFile = it->second.path;
-        copy->definitionText = it->second.text;
-      }
-      parent = copy.get();
-      copies_.push_back(std::move(copy));
-    }
-  }
-  const FormClass& Class() const { return *copies_.back(); }
-
- private:
-  std::vector<std::unique_ptr<FormClass>> copies_;
-};
-
 bool UsesAny(const FormClass& cls, const std::map<const FormClass*, StandIn>& standIns) {
   for (const FormClass* c : cls.Chain())
     if (standIns.count(c)) return true;
@@ -161,8 +131,24 @@ bool UsesAny(const FormClass& cls, const std::map<const FormClass*, StandIn>& st
 
 }  // namespace
 
+ReplacedChain::ReplacedChain(const FormClass& cls,
+                             const std::map<const FormClass*, StandIn>& standIns) {
+  const FormClass* parent = nullptr;
+  for (const FormClass* c : cls.Chain()) {
+    auto copy = std::make_unique<FormClass>(*c);
+    copy->parent = parent;
+    if (auto it = standIns.find(c); it != standIns.end()) {
+      copy->definitionFile = it->second.path;
+      copy->definitionText = it->second.text;
+    }
+    parent = copy.get();
+    copies_.push_back(std::move(copy));
+  }
+}
+
 int CheckDefinitions(const std::vector<std::string>& paths,
-                     const std::vector<const FormClass*>& registered, std::ostream& errors) {
+                     const std::vector<const FormClass*>& registered, std::ostream& errors,
+                     std::map<const FormClass*, StandIn>* accepted) {
   Problems problems(errors);
   std::map<const FormClass*, StandIn> standIns;
   for (const std::string& path : paths) {
@@ -204,5 +190,6 @@ int CheckDefinitions(const std::vector<std::string>& paths,
       for (const def::Diagnostic& d : e.Diagnostics()) problems.Add(d);
     }
   }
+  if (accepted) *accepted = std::move(standIns);
   return problems.Count();
 }

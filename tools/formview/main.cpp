@@ -8,8 +8,11 @@
 //                                         classes their headers name; problems go to stderr as
 //                                         FILE:LINE:COLUMN: message
 //   formview --classes                    the table of classes and properties definitions may use
+//   formview --preview FILE.form          shows the form FILE stands in for, in a window that
+//                                         follows each save of the file, until it is closed
 // Exit status: 0 done, 1 what was asked failed (unknown class, broken definition, unwritable
-// file or standard output), 2 a wrong command line. Always runs on Qt's offscreen platform: the
+// file or standard output), 2 a wrong command line (for --preview also a file that cannot be
+// read or names no registered class). Runs on Qt's offscreen platform but for --preview: the
 // build runs it, and images must not depend on the screen of whoever runs it.
 #include <cstdio>
 #include <iostream>
@@ -23,6 +26,7 @@
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Builder.h"
 #include "tools/formview/CheckDefinitions.h"
+#include "tools/formview/Preview.h"
 #include "tools/formview/RenderForm.h"
 #include "tools/formview/StandardOutput.h"
 #include "tools/formview/ToolEnvironment.h"
@@ -37,7 +41,9 @@ constexpr const char* kUsage =
     "       formview --check FILE.form...             check definitions in place of the "
     "shipped ones\n"
     "       formview --classes                        print the table of classes and "
-    "properties\n";
+    "properties\n"
+    "       formview --preview FILE.form              show the form a definition stands for, "
+    "following its saves\n";
 
 int Usage(const std::string& problem) {
   std::cerr << "formview: " << problem << '\n' << kUsage;
@@ -113,13 +119,21 @@ int Run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   HoldStandardDescriptors();
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  // The preview is for a person at a screen: it uses the window system it is started in.
+  if (!args.empty() && args[0] == "--preview") {
+    if (args.size() != 2 || args[1].starts_with("-"))
+      return Usage("--preview takes one definition file");
+    Application.SetTitle(TitleFromProgramPath(PADRAO_PROGRAM_FILE_NAME));
+    return PreviewDefinition("formview", args[1], RegisteredFormClasses());
+  }
   UseOffscreenPlatform();
   const RuntimeDirectory runtimeDirectory;
   // Rendered as the program shows them: the title is the one the program takes from its own
   // file name, unless --title gives another.
   Application.SetTitle(TitleFromProgramPath(PADRAO_PROGRAM_FILE_NAME));
   Application.Initialize();
-  int status = Run(std::vector<std::string>(argv + 1, argv + argc));
+  int status = Run(args);
   Application.Shutdown();
   // Output lost on the way turns what would have succeeded into a failure.
   if (!FinishOutput(std::cerr) && status == 0) status = 1;
