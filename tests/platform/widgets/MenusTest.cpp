@@ -142,9 +142,11 @@ void ClickAt(QWidget* widget, QPoint at) {
   }
 }
 
-QStringList Texts(const QList<QAction*>& actions) {
-  QStringList texts;
-  for (QAction* a : actions) texts << (a->isSeparator() ? QStringLiteral("---") : a->text());
+using Strings = std::vector<std::string>;
+
+Strings Texts(const QList<QAction*>& actions) {
+  Strings texts;
+  for (QAction* a : actions) texts.push_back(a->isSeparator() ? "---" : a->text().toStdString());
   return texts;
 }
 
@@ -180,16 +182,16 @@ TEST_F(Menus, TheDefinitionGivesTheTreeInOrder) {
   QMenuBar* bar = form_.mnuPrincipal->Bar();
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->parentWidget(), form_.Widget());
-  EXPECT_EQ(Texts(bar->actions()), QStringList({"&Arquivo", "Aj&uda"}));
+  EXPECT_EQ(Texts(bar->actions()), Strings({"&Arquivo", "Aj&uda"}));
   // The shortcut shows after a tab; "&&" stays for Qt, which shows it as one ampersand.
   EXPECT_EQ(Texts(form_.miArquivo->QtSubmenu()->actions()),
-            QStringList({"&Novo\tCtrl+N", "&Salvar\tCtrl+S", "---", "Sai&r && fechar\tCtrl+Q"}));
+            Strings({"&Novo\tCtrl+N", "&Salvar\tCtrl+S", "---", "Sai&r && fechar\tCtrl+Q"}));
   EXPECT_TRUE(form_.miArquivo->Items()[2]->IsLine());
   EXPECT_EQ(form_.miNovo->Parent(), form_.miArquivo);
   EXPECT_EQ(form_.miNovo->Menu(), form_.mnuPrincipal);
   EXPECT_FALSE(form_.miSair->QtAction()->isEnabled());
   EXPECT_EQ(form_.miNovo->QtSubmenu(), nullptr);
-  EXPECT_EQ(Texts(form_.pmContexto->Items()->QtSubmenu()->actions()), QStringList({"&Copiar"}));
+  EXPECT_EQ(Texts(form_.pmContexto->Items()->QtSubmenu()->actions()), Strings({"&Copiar"}));
 }
 
 TEST_F(Menus, TheBarLiesAboveTheClientAreaAsDesigned) {
@@ -309,10 +311,12 @@ TEST_F(Menus, AnItemShowingAnActionFollowsAndRunsIt) {
 }
 
 TEST_F(Menus, AContextMenuRequestShowsThePopupMenuOfTheControlOrItsParent) {
-  for (TControl* target :
-       {static_cast<TControl*>(form_.pnlTopo), static_cast<TControl*>(form_.lblDentro)}) {
-    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(2, 2),
-                              target->Widget()->mapToGlobal(QPoint(2, 2)));
+  // A right click on the panel; the Menu key, which the window system turns into a request at
+  // the focused control, on the label inside it.
+  const std::pair<TControl*, QContextMenuEvent::Reason> requests[] = {
+      {form_.pnlTopo, QContextMenuEvent::Mouse}, {form_.lblDentro, QContextMenuEvent::Keyboard}};
+  for (const auto& [target, reason] : requests) {
+    QContextMenuEvent request(reason, QPoint(2, 2), target->Widget()->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(target->Widget(), &request);
     QMenu* menu = form_.pmContexto->Items()->QtSubmenu();
     ASSERT_EQ(QApplication::activePopupWidget(), menu) << target->Name();
@@ -423,11 +427,10 @@ TEST(MenuInheritance, ADerivedFormAddsItemsToAnInheritedMenu) {
   form.Show();
   form.Widget()->activateWindow();
   QApplication::processEvents();
-  EXPECT_EQ(Texts(form.mnuPrincipal->Bar()->actions()),
-            QStringList({"&Arquivo", "Aj&uda", "&Janela"}));
+  EXPECT_EQ(Texts(form.mnuPrincipal->Bar()->actions()), Strings({"&Arquivo", "Aj&uda", "&Janela"}));
   EXPECT_EQ(Texts(form.miArquivo->QtSubmenu()->actions()),
-            QStringList({"&Novo\tCtrl+N", "&Salvar\tCtrl+S", "Salvar &como", "---",
-                         "Sai&r && fechar\tCtrl+Q"}));
+            Strings({"&Novo\tCtrl+N", "&Salvar\tCtrl+S", "Salvar &como", "---",
+                     "Sai&r && fechar\tCtrl+Q"}));
   ASSERT_NE(form.miCascata, nullptr);
   EXPECT_TRUE(PressKey(form.Widget(), Qt::Key_K, Qt::ControlModifier));
   EXPECT_EQ(form.cascata, 1);

@@ -252,6 +252,15 @@ TEST_F(UserChanges, ChangesByCodeRunNoOnChange) {
   foreign.SetPageControl(&other);
   pages.SetActivePage(&foreign);
   EXPECT_EQ(pages.ActivePage(), form_.tabGeral);
+  // Freeing the last page while it is active: the tab bar marks a neighbour on its way, but the
+  // page shown next is the one after it, round to the first.
+  form_.tabEndereco->SetVisible(true);
+  form_.tabOculta->SetVisible(true);
+  pages.SetActivePage(form_.tabOculta);
+  delete form_.tabOculta;
+  EXPECT_EQ(pages.ActivePage(), form_.tabGeral);
+  EXPECT_EQ(pages.TabBar()->currentIndex(), 0);
+  EXPECT_EQ(Shown(pages), std::vector<std::string>{"tabGeral"});
   EXPECT_EQ(form_.mudou, 0);
 }
 
