@@ -17,12 +17,25 @@ constexpr int kPageFrame = 2;
 }  // namespace
 
 // The widget of a page control: takes Ctrl+Tab and Ctrl+Shift+Tab that no control inside it
-// used, as tabbed dialogs do.
+// used, as tabbed dialogs do, and lays the pages out again when the tab bar's height may have
+// changed (its font or style settled as the window was shown, or its tabs changed).
 class PageControlWidget : public ControlWidget {
  public:
   explicit PageControlWidget(TControl& control) : ControlWidget(control) {}
 
  protected:
+  bool event(QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (control_ && (type == QEvent::LayoutRequest || type == QEvent::Show ||
+                     type == QEvent::FontChange || type == QEvent::StyleChange)) {
+      Guarded([&] {
+        auto& pages = *static_cast<TPageControl*>(control_);
+        pages.Resized();
+        pages.AlignControls();
+      });
+    }
+    return ControlWidget::event(event);
+  }
   void keyPressEvent(QKeyEvent* event) override {
     const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
     if (!control_ || !tab || !(event->modifiers() & Qt::ControlModifier))
