@@ -68,6 +68,11 @@ void TAction::SetCaption(const std::string& caption) {
   Changed();
 }
 
+void TAction::SetShortCut(TShortCut shortCut) {
+  shortCut_ = shortCut;
+  Changed();
+}
+
 void TAction::SetEnabled(bool enabled) {
   enabled_ = enabled;
   Changed();

@@ -52,7 +52,7 @@ class TAction : public TComponent {
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
   TShortCut ShortCut() const { return shortCut_; }
-  void SetShortCut(TShortCut shortCut) { shortCut_ = shortCut; }
+  void SetShortCut(TShortCut shortCut);
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool Visible() const { return visible_; }

@@ -9,6 +9,7 @@
 #include "platform/definitions/Names.h"
 #include "platform/definitions/Reader.h"
 #include "platform/widgets/Form.h"
+#include "platform/widgets/Menus.h"
 #include "platform/widgets/TextMetrics.h"
 
 namespace {
@@ -38,6 +39,16 @@ std::string Describe(const def::Value& v) {
       return "a collection";
   }
   return "a value";
+}
+
+// "a TActionList"; "a TMainMenu, a TPopupMenu or a TMenuItem".
+std::string ContainerNames(const ClassInfo& info) {
+  std::string text;
+  for (std::size_t i = 0; i < info.containers.size(); ++i) {
+    if (i > 0) text += i + 1 == info.containers.size() ? " or " : ", ";
+    text += "a " + info.containers[i].className;
+  }
+  return text;
 }
 
 std::vector<std::string> EnumNames(const EnumType& type) {
@@ -140,9 +151,10 @@ class Builder {
                           parentName + ", which is not one");
       return;
     }
-    if (info->insertInto && !parentInfo.InheritsFrom(info->containerClass)) {
-      Error(node.pos, node.className + " " + node.name + " must stand inside a " +
-                          info->containerClass + ", not inside " + parentName);
+    const ClassInfo::Container* container = info->ContainerFor(parentInfo);
+    if (!info->containers.empty() && !container) {
+      Error(node.pos, node.className + " " + node.name + " must stand inside " +
+                          ContainerNames(*info) + ", not inside " + parentName);
       return;
     }
     TComponent* component = info->create(&form_);
@@ -151,7 +163,7 @@ class Builder {
     created_.push_back(component);
     positions_.push_back(node.pos);
     if (info->visual) static_cast<TControl*>(component)->SetParent(parentControl);
-    if (info->insertInto) info->insertInto(*parent, *component);
+    if (container) container->insert(*parent, *component);
     BindField(node, component);
     ApplyProperties(*component, *info, node.properties, node.className);
     Release(node.properties);
@@ -311,31 +323,46 @@ class Builder {
   // Where the definition creates `component`; only warnings need it, and they are few.
   const def::SourcePos& PositionOf(const TComponent* component) const {
     const auto it = std::find(created_.begin(), created_.end(), component);
+    // One made by the form class's own code has no place of its own: the form's is given.
+    if (it == created_.end()) return positions_.front();
     return positions_[std::size_t(it - created_.begin())];
   }
 
-  // Shortcuts are looked up action list by action list, first action first: a later action
-  // with the same shortcut is never reached from the keyboard.
+  // Shortcuts are looked up action list by action list, first action first, then menu item by
+  // menu item: a later one with the same shortcut is never reached from the keyboard. An item
+  // that shows an action repeats the action's shortcut, and the action runs either way.
   // Capped as errors are: a form with thousands of actions on one key warns a screenful.
   std::vector<def::Diagnostic> ShadowedShortCuts() {
-    std::vector<def::Diagnostic> warnings;
-    std::map<TShortCut, TAction*> first;
+    struct Holder {
+      TComponent* component;
+      TAction* runs;  // the action the key runs, if any
+      TShortCut shortCut;
+    };
+    std::vector<Holder> holders;
     for (TActionList* list : form_.ActionLists())
-      for (TAction* action : list->Actions()) {
-        if (action->ShortCut() == scNone) continue;
-        auto [it, inserted] = first.emplace(action->ShortCut(), action);
-        if (inserted) continue;
-        if (warnings.size() == def::kMaxErrors) {
-          warnings.push_back(
-              {PositionOf(action), "warning: too many warnings; later ones are not listed"});
-          return warnings;
-        }
-        warnings.push_back({PositionOf(action),
-                            "warning: " + action->Name() + " and " + it->second->Name() +
-                                " both have the shortcut " + ShortCutToText(action->ShortCut()) +
-                                "; " + it->second->Name() + " comes first, so " + action->Name() +
-                                " never runs from the keyboard"});
+      for (TAction* action : list->Actions())
+        holders.push_back({action, action, action->ShortCut()});
+    for (TMenuItem* item : ShortCutMenuItems(form_))
+      holders.push_back({item, item->Action(), item->ShortCut()});
+    std::vector<def::Diagnostic> warnings;
+    std::map<TShortCut, Holder> first;
+    for (const Holder& h : holders) {
+      const TShortCut shortCut = h.shortCut;
+      if (shortCut == scNone) continue;
+      auto [it, inserted] = first.emplace(shortCut, h);
+      if (inserted || (h.runs && h.runs == it->second.runs)) continue;
+      if (warnings.size() == def::kMaxErrors) {
+        warnings.push_back(
+            {PositionOf(h.component), "warning: too many warnings; later ones are not listed"});
+        return warnings;
       }
+      const std::string& name = h.component->Name();
+      const std::string& firstName = it->second.component->Name();
+      warnings.push_back({PositionOf(h.component),
+                          "warning: " + name + " and " + firstName + " both have the shortcut " +
+                              ShortCutToText(shortCut) + "; " + firstName + " comes first, so " +
+                              name + " never runs from the keyboard"});
+    }
     return warnings;
   }
 

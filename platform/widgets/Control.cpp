@@ -36,6 +36,7 @@ TControl::TControl(TComponent* owner, WidgetFactory makeWidget) : TComponent(own
 }
 
 TControl::~TControl() {
+  SetPopupMenu(nullptr);
   // Children first, while this widget still exists; then leave the parent.
   while (!controls_.empty()) controls_.back()->SetParent(nullptr);
   // Leaves the parent's list only: the widget, deleted below, leaves its parent widget as it
@@ -100,7 +101,12 @@ void TControl::MoveBoundsTo(int left, int top, int width, int height) {
 }
 
 void TControl::ApplyBounds() {
-  if (widget_) widget_->setGeometry(left_, top_, width_, height_);
+  const int clientTop = parent_ ? parent_->WidgetClientTop() : 0;
+  if (widget_) widget_->setGeometry(left_, top_ + clientTop, width_, height_);
+}
+
+void TControl::ApplyChildBounds() {
+  for (TControl* c : controls_) c->ApplyBounds();
 }
 
 void TControl::WidgetResized(int width, int height) {

@@ -13,6 +13,7 @@
 #include "platform/widgets/Font.h"
 
 class QPainter;
+class TPopupMenu;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum TAnchorKind { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
@@ -77,6 +78,11 @@ class TControl : public TComponent {
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
 
+  // Shown where the user asks for a context menu over the control (right click, Menu key); a
+  // control without one leaves the request to its parent.
+  TPopupMenu* PopupMenu() const { return popupMenu_; }
+  void SetPopupMenu(TPopupMenu* menu);
+
   void Invalidate();
   void Repaint();
 
@@ -102,6 +108,10 @@ class TControl : public TComponent {
   virtual void ColorChanged();
   // The widget's geometry follows the bounds; forms override to place their window.
   virtual void ApplyBounds();
+  // Where the client area begins inside the widget: a form's menu bar lies above it.
+  virtual int WidgetClientTop() const { return 0; }
+  // The children's widgets placed again, after WidgetClientTop changed.
+  void ApplyChildBounds();
   // Records the current bounds and parent size as the origin of anchored movement.
   void UpdateAnchorRules();
 
@@ -130,6 +140,7 @@ class TControl : public TComponent {
   bool parentFont_ = true;
   bool applyingParentFont_ = false;
   std::string caption_;
+  TPopupMenu* popupMenu_ = nullptr;
   int alignDisabled_ = 0;
   // Origin of anchored movement: bounds and the parent's client size when they were set.
   TRect anchorOrigin_;

@@ -4,8 +4,10 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMoveEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
@@ -14,6 +16,7 @@
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Builder.h"
 #include "platform/widgets/ControlWidget.h"
+#include "platform/widgets/Menus.h"
 #include "platform/widgets/QtConvert.h"
 #include "platform/widgets/WindowFrame.h"
 
@@ -34,6 +37,17 @@ class FormWidget : public ControlWidget {
     ControlWidget::moveEvent(event);
     // A window manager that frames the window moves it inside the frame.
     if (control_) Guarded([&] { static_cast<TForm*>(control_)->FrameMayHaveChanged(); });
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    if (!control_) return;
+    // The menu bar takes the top of the window; the rest is the form's client area.
+    Guarded([&] {
+      TForm& form = *Form();
+      const int top = form.WidgetClientTop();
+      if (QMenuBar* bar = form.menu_ ? form.menu_->Bar() : nullptr)
+        bar->setGeometry(0, 0, event->size().width(), top);
+      ControlWidgetAccess::Resized(form, event->size().width(), event->size().height() - top);
+    });
   }
   void closeEvent(QCloseEvent* event) override {
     event->accept();
@@ -122,6 +136,7 @@ TForm::TForm(TComponent* owner)
 
 TForm::~TForm() {
   *alive_ = false;
+  SetMenu(nullptr);
   if (modalLoop_) modalLoop_->exit();
   // Components hold widgets inside this form's window: free them while the window exists.
   DestroyComponents();
@@ -220,9 +235,28 @@ void TForm::FrameMayHaveChanged() {
 void TForm::ApplyBounds() {
   QWidget* w = Widget();
   if (!w) return;
-  // For a window, move() places the frame and resize() sizes the client area.
-  w->resize(Width(), Height());
+  // For a window, move() places the frame and resize() sizes the client area and the menu bar.
+  w->resize(Width(), Height() + WidgetClientTop());
   w->move(Left(), Top());
+}
+
+int TForm::WidgetClientTop() const { return menu_ ? menu_->BarHeight() : 0; }
+
+void TForm::SetMenu(TMainMenu* menu) {
+  if (menu == menu_) return;
+  if (menu_) menu_->ShowIn(nullptr);
+  // A menu bar is shown by one form at a time.
+  if (menu && menu->Form()) menu->Form()->SetMenu(nullptr);
+  menu_ = menu;
+  if (menu_) menu_->ShowIn(this);
+  MenuBarChanged();
+}
+
+void TForm::MenuBarChanged() {
+  if (QMenuBar* bar = menu_ ? menu_->Bar() : nullptr)
+    bar->setGeometry(0, 0, Width(), WidgetClientTop());
+  ApplyBounds();
+  ApplyChildBounds();
 }
 
 void TForm::CaptionChanged() {
@@ -230,7 +264,7 @@ void TForm::CaptionChanged() {
 }
 
 void TForm::Paint(QPainter& painter) {
-  painter.fillRect(0, 0, Width(), Height(), ToQColor(Color()));
+  painter.fillRect(0, 0, Width(), WidgetClientTop() + Height(), ToQColor(Color()));
 }
 
 void TForm::WidgetShown() {
@@ -300,7 +334,10 @@ std::vector<TActionList*> TForm::ActionLists() const {
 }
 
 bool TForm::IsShortCut(TShortCut shortCut) {
+  if (shortCut == scNone) return false;
   for (TActionList* list : ActionLists())
     if (TAction* action = list->FindShortCut(shortCut)) return action->Execute();
+  for (TMenuItem* item : ShortCutMenuItems(*this))
+    if (item->ShortCut() == shortCut) return item->Click();
   return false;
 }

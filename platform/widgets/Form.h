@@ -10,6 +10,7 @@
 #include "platform/widgets/FormClass.h"
 
 class QEventLoop;
+class TMainMenu;
 
 enum TPosition {
   poDesigned,
@@ -43,6 +44,11 @@ class TForm : public TControl {
   void SetClientWidth(int width) { SetWidth(width); }
   void SetClientHeight(int height) { SetHeight(height); }
 
+  // The menu bar, shown above the client area: the window grows by the bar's height, while
+  // ClientWidth, ClientHeight and the controls' positions stay as designed.
+  TMainMenu* Menu() const { return menu_; }
+  void SetMenu(TMainMenu* menu);
+
   TPosition Position() const { return position_; }
   void SetPosition(TPosition position) { position_ = position; }
   // What the definition was designed for: form font text height and screen resolution.
@@ -71,8 +77,9 @@ class TForm : public TControl {
   void SetModalResult(TModalResult result);
 
   // Runs the action whose shortcut this is, looking through the form's action lists in
-  // creation order; true when an action ran. The form's window calls it for every key pressed
-  // while it is active.
+  // creation order, then the menu item (ShortCutMenuItems); true when one ran. The first with
+  // the shortcut takes it, even when it is disabled and does nothing. The form's window calls
+  // it for every key pressed while it is active.
   bool IsShortCut(TShortCut shortCut);
   // The form's action lists, in the order shortcuts are looked up.
   std::vector<TActionList*> ActionLists() const;
@@ -91,10 +98,14 @@ class TForm : public TControl {
  protected:
   void CaptionChanged() override;
   void ApplyBounds() override;
+  int WidgetClientTop() const override;
   void Paint(QPainter& painter) override;
 
  private:
   friend class FormWidget;
+  friend class TMainMenu;
+  // The menu bar changed height or content: the bar, the window and the children placed again.
+  void MenuBarChanged();
   void WidgetShown();
   void WidgetClosed();
   void PlaceOnScreen();
@@ -103,6 +114,7 @@ class TForm : public TControl {
   void EndModal();
 
   const FormClass* class_ = nullptr;
+  TMainMenu* menu_ = nullptr;
   TPosition position_ = poDesigned;
   int pixelsPerInch_ = 96;
   int textHeight_ = 13;

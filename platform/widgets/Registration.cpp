@@ -2,6 +2,7 @@
 // so nothing depends on static objects that a linker might drop.
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/Form.h"
+#include "platform/widgets/Menus.h"
 #include "platform/widgets/RegistrationSupport.h"
 #include "platform/widgets/Registry.h"
 
@@ -62,7 +63,8 @@ ClassRegistry MakeStandardClasses() {
       .Set("Anchors", kAnchorKind, [](TControl& c, int v) { c.SetAnchors(v); })
       .Boolean("Visible", [](TControl& c, bool v) { c.SetVisible(v); })
       .Boolean("Enabled", [](TControl& c, bool v) { c.SetEnabled(v); })
-      .String("Hint", [](TControl& c, const std::string& v) { c.SetHint(v); });
+      .String("Hint", [](TControl& c, const std::string& v) { c.SetHint(v); })
+      .Reference<TPopupMenu>("PopupMenu", [](TControl& c, TPopupMenu* m) { c.SetPopupMenu(m); });
 
   ClassInfo& form = r.Add(TForm::kClassName, &control);
   ClassBuilder<TForm> formB(form);
@@ -78,7 +80,8 @@ ClassRegistry MakeStandardClasses() {
       .Integer("TextHeight", [](TForm& f, int v) { f.SetTextHeight(v); })
       .Within({1, kMaxFontPixels})
       .Event("OnCreate", [](TForm& f, TNotifyEvent e) { f.OnCreate = std::move(e); })
-      .Event("OnShow", [](TForm& f, TNotifyEvent e) { f.OnShow = std::move(e); });
+      .Event("OnShow", [](TForm& f, TNotifyEvent e) { f.OnShow = std::move(e); })
+      .Reference<TMainMenu>("Menu", [](TForm& f, TMainMenu* m) { f.SetMenu(m); });
 
   ClassBuilder<TPanel> panel(r.Add(TPanel::kClassName, &control));
   panel.Creatable(true);
@@ -152,6 +155,9 @@ ClassRegistry MakeStandardClasses() {
       .Boolean("Visible", [](TAction& a, bool v) { a.SetVisible(v); })
       .String("Hint", [](TAction& a, const std::string& v) { a.SetHint(v); })
       .Event("OnExecute", [](TAction& a, TNotifyEvent e) { a.OnExecute = std::move(e); });
+
+  RegisterMenus(r, control);
+  RegisterPages(r, control);
   return r;
 }
 

@@ -96,3 +96,5 @@ void CaptionProperty(ClassBuilder<T>& b) {
 
 // The families of controls, each registered beside its own code. `control` is TControl's entry,
 // the parent of every visual class.
+void RegisterMenus(ClassRegistry& registry, const ClassInfo& control);
+void RegisterPages(ClassRegistry& registry, const ClassInfo& control);

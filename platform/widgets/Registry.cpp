@@ -45,6 +45,12 @@ std::vector<std::string> ClassInfo::PropertyNames() const {
   return {names.begin(), names.end()};
 }
 
+const ClassInfo::Container* ClassInfo::ContainerFor(const ClassInfo& parent) const {
+  for (const Container& c : containers)
+    if (parent.InheritsFrom(c.className)) return &c;
+  return nullptr;
+}
+
 bool ClassInfo::InheritsFrom(const std::string& className) const {
   for (const ClassInfo* c = this; c; c = c->parent)
     if (c->name == className) return true;

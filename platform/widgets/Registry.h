@@ -73,14 +73,20 @@ struct ClassInfo {
   // Whether a component of this class can stand inside a visual parent (controls) or only be
   // owned (action lists and other non-visual components).
   bool visual = false;
-  // For components that live in a container component (actions in an action list): the
-  // container's class, and how to put the component into it.
-  std::string containerClass;
-  std::function<void(TComponent& container, TComponent& component)> insertInto;
+  // For components that live in a container component (actions in an action list, menu items
+  // in a menu or in another item): each class they may stand in, and how to put them into it.
+  struct Container {
+    std::string className;
+    std::function<void(TComponent& container, TComponent& component)> insert;
+  };
+  std::vector<Container> containers;
   std::vector<PropertyInfo> properties;
 
   // Looks the property up here and in the ancestors, ignoring case.
   const PropertyInfo* FindProperty(const std::string& name) const;
+  // The container entry that takes a component of this class into a component of `parent`'s
+  // class, or nullptr when it may not stand there.
+  const Container* ContainerFor(const ClassInfo& parent) const;
   // Every property name this class accepts, its ancestors' included, sorted.
   std::vector<std::string> PropertyNames() const;
   bool InheritsFrom(const std::string& className) const;
@@ -108,13 +114,14 @@ class ClassBuilder {
     info_.visual = visual;
     return *this;
   }
-  // Components of T stand inside a C, which takes them with `insert`.
+  // Components of T stand inside a C, which takes them with `insert`; called once for each
+  // class they may stand in.
   template <class C>
   ClassBuilder& Container(std::function<void(C&, T&)> insert) {
-    info_.containerClass = C::kClassName;
-    info_.insertInto = [insert](TComponent& container, TComponent& component) {
-      insert(static_cast<C&>(container), static_cast<T&>(component));
-    };
+    info_.containers.push_back(
+        {C::kClassName, [insert](TComponent& container, TComponent& component) {
+           insert(static_cast<C&>(container), static_cast<T&>(component));
+         }});
     return *this;
   }
   ClassBuilder& Integer(std::string name, std::function<void(T&, int)> set,

@@ -20,9 +20,13 @@ class CheckExpectations : public testing::EmptyTestEventListener {
 void Handler(QtMsgType type, const QMessageLogContext&, const QString& message) {
   if (type == QtDebugMsg || type == QtInfoMsg) return;
   const std::string text = message.toStdString();
-  // The offscreen platform cannot pass a dialog's size hints to a window system it lacks; a
-  // real one can, so this says nothing about the code under test.
-  if (text == "This plugin does not support propagateSizeHints()") return;
+  // The offscreen platform cannot pass a dialog's size hints to a window system it lacks, nor
+  // raise a menu's popup or let it grab the keyboard; a real one can, so these say nothing about
+  // the code under test.
+  if (text == "This plugin does not support propagateSizeHints()" ||
+      text == "This plugin does not support raise()" ||
+      text == "This plugin does not support grabbing the keyboard")
+    return;
   for (auto it = expected.begin(); it != expected.end(); ++it) {
     if (text.find(*it) != std::string::npos) {
       expected.erase(it);
