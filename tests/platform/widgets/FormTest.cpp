@@ -148,8 +148,10 @@ TEST_P(Position, PlacesAndSizesTheWindowWhenFirstShown) {
   mainForm->SetBounds(300, 200, 400, 300);
   if (c.withMainForm) mainForm->Show();
   TForm form(c.withMainForm ? mainForm : nullptr);
-  form.SetBounds(30, 40, 200, 100);
+  // Bounds set both before and after the position, as a definition may list them.
+  form.SetBounds(30, 40, 180, 90);
   form.SetPosition(c.position);
+  form.SetBounds(30, 40, 200, 100);
   form.Show();
   QWidget* w = form.Widget();
   const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
@@ -206,8 +208,11 @@ TEST(Position, ADefaultPlacedFormMovesOnlyWhenCodeMovesIt) {
   form.Show();
   const QPoint placed = form.Widget()->frameGeometry().topLeft();
   form.SetWidth(220);  // a new size is no new place
+  EXPECT_FALSE(form.Widget()->testAttribute(Qt::WA_Moved));
   EXPECT_EQ(form.Widget()->frameGeometry().topLeft(), placed);
+  EXPECT_EQ(form.Widget()->width(), 220);
   form.SetLeft(70);
+  EXPECT_TRUE(form.Widget()->testAttribute(Qt::WA_Moved));
   EXPECT_EQ(form.Widget()->frameGeometry().topLeft(), QPoint(70, 40));
 }
 
