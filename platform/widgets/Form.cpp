@@ -248,7 +248,8 @@ bool TForm::TryClose(TModalResult result) {
   }
   switch (action) {
     case caMinimize:
-      if (Widget()) Widget()->showMinimized();
+      // A hidden form stays hidden: minimising would show it.
+      if (Showing()) Widget()->showMinimized();
       break;
     case caFree:
       Hide();
@@ -268,6 +269,13 @@ void TForm::Release() {
 bool TForm::Showing() const { return Widget() && Widget()->isVisible(); }
 
 void TForm::SetVisible(bool visible) {
+  if (!visible && Showing()) {
+    // Shown again, the form gives the focus back to the control that had it.
+    if (TControl* focused = ActiveControl()) {
+      activeControl_ = focused;
+      activeWidget_ = focused->Widget();
+    }
+  }
   if (!visible && modalLoop_) EndModal();
   TControl::SetVisible(visible);
   QWidget* w = Widget();

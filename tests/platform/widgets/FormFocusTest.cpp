@@ -160,6 +160,13 @@ TEST(ActiveControl, HasTheFocusWhenTheFormIsShownAndFollowsIt) {
   // Set while shown, it takes the focus at once.
   form.SetActiveControl(second);
   EXPECT_TRUE(second->Focused());
+  // Hidden and shown again, the form gives the focus back to the control that last had it.
+  PressTab(form, true);
+  EXPECT_TRUE(first->Focused());
+  form.Hide();
+  form.Show();
+  EXPECT_EQ(form.Widget()->focusWidget(), first->Widget());
+  EXPECT_EQ(form.ActiveControl(), first);
 }
 
 TEST(ActiveControl, AControlThatCannotTakeTheFocusGivesWayToTheFirstTabStop) {
