@@ -164,6 +164,7 @@ TEST(ActiveControl, HasTheFocusWhenTheFormIsShownAndFollowsIt) {
   PressTab(form, true);
   EXPECT_TRUE(first->Focused());
   form.Hide();
+  EXPECT_EQ(form.ActiveControl(), first);
   form.Show();
   EXPECT_EQ(form.Widget()->focusWidget(), first->Widget());
   EXPECT_EQ(form.ActiveControl(), first);
