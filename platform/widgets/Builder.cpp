@@ -285,6 +285,11 @@ class Builder {
                            def::DidYouMean(v.text, cls_.HandlerNames()));
           return;
         }
+        if (handler->eventType != prop.eventType) {
+          Error(v.pos, "handler " + v.text + " of " + cls_.className + " is a " +
+                           handler->eventType + "; " + where() + " needs a " + prop.eventType);
+          return;
+        }
         prop.setEvent(target, handler->make(form_));
         return;
       }

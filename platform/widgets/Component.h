@@ -30,6 +30,15 @@ class TObject {
 // Handlers bound to events receive the object that raised the event.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
+// The name of an event type, which definitions and the builder's messages use: a handler binds
+// only to an event of its own type. Each event type bound by name declares one.
+template <class E>
+struct EventTypeName;
+template <>
+struct EventTypeName<TNotifyEvent> {
+  static constexpr const char* value = "TNotifyEvent";
+};
+
 class TComponent : public TObject {
  public:
   explicit TComponent(TComponent* owner);

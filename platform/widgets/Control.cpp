@@ -225,6 +225,30 @@ void TControl::SetEnabled(bool enabled) {
   Invalidate();
 }
 
+bool TControl::TabStop() const { return widget_ && (widget_->focusPolicy() & Qt::TabFocus); }
+
+void TControl::SetTabStop(bool value) {
+  if (!widget_) return;
+  // Qt's own focus chain skips a widget without Tab focus, as Tab here does; a click still
+  // focuses a widget that takes focus at all.
+  const int policy = widget_->focusPolicy();
+  const int tab = value ? (policy | Qt::TabFocus) : (policy & ~Qt::TabFocus);
+  widget_->setFocusPolicy(Qt::FocusPolicy(tab));
+}
+
+bool TControl::CanFocus() const {
+  if (!widget_ || widget_->focusPolicy() == Qt::NoFocus) return false;
+  for (const TControl* c = this; c; c = c->parent_)
+    if (!c->visible_ || !c->enabled_) return false;
+  return true;
+}
+
+bool TControl::Focused() const { return widget_ && widget_->hasFocus(); }
+
+void TControl::SetFocus() {
+  if (widget_) widget_->setFocus(Qt::OtherFocusReason);
+}
+
 void TControl::SetHint(const std::string& hint) {
   hint_ = hint;
   if (widget_) widget_->setToolTip(QString::fromStdString(hint));

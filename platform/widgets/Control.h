@@ -22,6 +22,7 @@ constexpr TAnchors kDefaultAnchors = akLeft | akTop;
 
 class TControl : public TComponent {
  public:
+  static constexpr const char* kClassName = "TControl";
   // Makes the widget behind a control; the control owns it and deletes it with itself.
   using WidgetFactory = QWidget* (*)(TControl& control);
   // Without a factory the control gets a plain widget that forwards painting and resizing.
@@ -53,8 +54,20 @@ class TControl : public TComponent {
   void SetAlign(TAlign align);
   TAnchors Anchors() const { return anchors_; }
   void SetAnchors(TAnchors anchors);
+  // Tab visits a parent's controls by TabOrder; those without one (-1) come last, in creation
+  // order.
   int TabOrder() const { return tabOrder_; }
   void SetTabOrder(int order) { tabOrder_ = order; }
+  // Whether Tab and Shift+Tab stop at the control. It follows the widget: controls whose widget
+  // takes the keyboard focus (edits) are tab stops until told otherwise; painted ones (panels,
+  // speed buttons) are not.
+  bool TabStop() const;
+  void SetTabStop(bool value);
+  // Whether the control can take the keyboard focus now: its widget takes focus, and it and every
+  // parent up to its window are visible and enabled.
+  bool CanFocus() const;
+  bool Focused() const;
+  void SetFocus();
   bool Visible() const { return visible_; }
   virtual void SetVisible(bool visible);
   // A disabled control shows greyed and takes no mouse or keyboard input.

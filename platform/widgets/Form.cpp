@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/widgets/Application.h"
@@ -50,11 +52,62 @@ class FormWidget : public ControlWidget {
     });
   }
   void closeEvent(QCloseEvent* event) override {
-    event->accept();
+    // The form hides, minimises or frees itself as its handlers decide; Qt only asks.
+    event->ignore();
     if (!control_) return;
-    Guarded([&] { static_cast<TForm*>(control_)->WidgetClosed(); });
+    Guarded([&] { static_cast<TForm*>(control_)->WidgetCloseRequested(); });
+  }
+  // Tab and Shift+Tab anywhere in the window come here: the form's own order decides.
+  bool focusNextPrevChild(bool next) override {
+    if (!control_) return QWidget::focusNextPrevChild(next);
+    bool moved = false;
+    Guarded([&] { moved = static_cast<TForm*>(control_)->SelectNext(next); });
+    return moved;
   }
 };
+
+namespace {
+
+// Frees a closed form from the event loop it was closed in: Qt delivers a deferred deletion only
+// once control is back in that loop, so no handler of the form is still running. A child of the
+// form's window, it goes with the form should something else free it first.
+class FormReleaser : public QObject {
+ public:
+  FormReleaser(TForm& form, QWidget* window) : QObject(window), form_(&form) {}
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::DeferredDelete) return QObject::event(event);
+    // Freeing the form frees its window and, with it, this object.
+    delete form_;
+    return true;
+  }
+
+ private:
+  TForm* form_;
+};
+
+Qt::WindowFlags BorderFlags(TFormBorderStyle style) {
+  switch (style) {
+    case bsNone:
+      return Qt::Window | Qt::FramelessWindowHint;
+    case bsSingle:
+      return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+             Qt::MSWindowsFixedSizeDialogHint;
+    case bsDialog:
+      return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+             Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+    case bsSizeable:
+      break;
+  }
+  return Qt::Window;
+}
+
+bool DefaultPosition(TPosition p) { return p == poDefault || p == poDefaultPosOnly; }
+bool DefaultSize(TPosition p) { return p == poDefault || p == poDefaultSizeOnly; }
+
+}  // namespace
 
 namespace {
 
@@ -161,22 +214,152 @@ void TForm::DoCreate() {
 void TForm::Show() { SetVisible(true); }
 void TForm::Hide() { SetVisible(false); }
 
-void TForm::Close() {
-  if (Widget()) Widget()->close();
+void TForm::Close() { TryClose(mrCancel); }
+
+void TForm::WidgetCloseRequested() { TryClose(mrCancel); }
+
+bool TForm::CloseQuery() {
+  bool canClose = true;
+  if (!OnCloseQuery) return true;
+  try {
+    OnCloseQuery(this, canClose);
+  } catch (...) {
+    HandleExceptionFromEvent(std::current_exception());
+    return false;
+  }
+  return canClose;
+}
+
+bool TForm::TryClose(TModalResult result) {
+  // A handler that closes the form again while it is asked is answered by the first close.
+  if (closing_) return false;
+  const std::shared_ptr<bool> alive = alive_;
+  closing_ = true;
+  TCloseAction action = caHide;
+  bool canClose = CloseQuery();
+  if (*alive && canClose && OnClose) {
+    try {
+      OnClose(this, action);
+    } catch (...) {
+      canClose = false;
+      HandleExceptionFromEvent(std::current_exception());
+    }
+  }
+  // A handler that freed the form has closed it for good.
+  if (!*alive) return true;
+  closing_ = false;
+  if (!canClose || action == caNone) return false;
+  const bool ownedByApplication = Owner() == &Application;
+  if (modalLoop_) {
+    modalResult_ = result;
+    EndModal();
+    if (action == caFree && ownedByApplication) Release();
+    return true;
+  }
+  if (this == Application.MainForm()) {
+    Hide();
+    Application.FormClosed(*this);
+    return true;
+  }
+  switch (action) {
+    case caMinimize:
+      // A hidden form stays hidden: minimising would show it.
+      if (Showing()) Widget()->showMinimized();
+      break;
+    case caFree:
+      Hide();
+      if (ownedByApplication) Release();
+      break;
+    default:
+      Hide();
+      break;
+  }
+  return true;
+}
+
+void TForm::Release() {
+  if (Widget()) (new FormReleaser(*this, Widget()))->deleteLater();
 }
 
 bool TForm::Showing() const { return Widget() && Widget()->isVisible(); }
 
 void TForm::SetVisible(bool visible) {
+  if (!visible && Showing()) {
+    // Shown again, the form gives the focus back to the control that had it.
+    if (TControl* focused = ActiveControl()) {
+      activeControl_ = focused;
+      activeWidget_ = focused->Widget();
+    }
+  }
   if (!visible && modalLoop_) EndModal();
   TControl::SetVisible(visible);
   QWidget* w = Widget();
   if (!w || w->isVisible() == visible) return;
   if (visible && !placed_) {
+    if (DefaultSize(position_)) {
+      // The window system has no say in sizes here; a new window gets three quarters of its
+      // screen's available area.
+      QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+      if (screen) {
+        const QRect area = screen->availableGeometry();
+        SetBounds(Left(), Top(), std::min(area.width() * 3 / 4, kMaxControlExtent),
+                  std::min(area.height() * 3 / 4, kMaxControlExtent));
+      }
+    }
     PlaceOnScreen();
     placed_ = true;
+    automaticLeft_ = Left();
+    automaticTop_ = Top();
   }
   w->setVisible(visible);
+}
+
+void TForm::SetPosition(TPosition position) {
+  position_ = position;
+  // A window Qt has not been told to move is placed by the window system when first shown.
+  QWidget* w = Widget();
+  if (DefaultPosition(position) && w && !w->testAttribute(Qt::WA_WState_Created))
+    w->setAttribute(Qt::WA_Moved, false);
+}
+
+bool TForm::PositionAutomatic() const {
+  return DefaultPosition(position_) &&
+         (!placed_ || (Left() == automaticLeft_ && Top() == automaticTop_));
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle style) {
+  borderStyle_ = style;
+  ApplyBorderStyle();
+}
+
+void TForm::ApplyBorderStyle() {
+  QWidget* w = Widget();
+  if (!w) return;
+  Qt::WindowFlags flags = BorderFlags(borderStyle_);
+  // A modal form stays a dialog until ShowModal ends and restores its flags.
+  if (modalLoop_) flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
+  if (w->windowFlags() != flags) {
+    // New flags hide a shown window; it is shown again, which is no new show of the form.
+    const bool shown = w->isVisible();
+    w->setWindowFlags(flags);
+    if (shown) {
+      restyling_ = true;
+      w->show();
+      restyling_ = false;
+    }
+  }
+  ApplyFixedSize();
+}
+
+void TForm::ApplyFixedSize() {
+  QWidget* w = Widget();
+  if (borderStyle_ != bsSizeable) {
+    w->setFixedSize(Width(), Height() + WidgetClientTop());
+  } else if (w->minimumSize() != QSize(0, 0) ||
+             w->maximumSize() != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) {
+    w->setMinimumSize(0, 0);
+    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
 }
 
 namespace {
@@ -186,9 +369,16 @@ constexpr std::chrono::milliseconds kFrameAnswerTimeout(250);
 }  // namespace
 
 void TForm::PlaceOnScreen() {
-  if (position_ != poScreenCenter && position_ != poDesktopCenter) return;
+  const TForm* over = position_ == poMainFormCenter    ? Application.MainForm()
+                      : position_ == poOwnerFormCenter ? dynamic_cast<TForm*>(Owner())
+                                                       : nullptr;
+  if (over == this || (over && !over->Showing())) over = nullptr;
+  if (position_ != poScreenCenter && position_ != poDesktopCenter && !over &&
+      position_ != poMainFormCenter && position_ != poOwnerFormCenter)
+    return;
   QWidget* w = Widget();
-  QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+  QScreen* screen = over ? over->Widget()->screen() : w->screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   // Centring counts the frame the window system puts around the client area. A shown window's
   // frame is known; before the window is first shown the window manager is asked which frame it
@@ -200,15 +390,24 @@ void TForm::PlaceOnScreen() {
     const QMargins margins = RequestFrameMargins(*w, kFrameAnswerTimeout).value_or(QMargins());
     frame = w->size().grownBy(margins);
   }
-  const QRect area = position_ == poDesktopCenter ? screen->virtualGeometry() : screen->geometry();
+  const QRect area = over                           ? over->Widget()->frameGeometry()
+                     : position_ == poDesktopCenter ? screen->virtualGeometry()
+                                                    : screen->geometry();
   int left = area.left() + (area.width() - frame.width()) / 2;
   int top = area.top() + (area.height() - frame.height()) / 2;
   // A frame larger than the screen keeps its top-left corner, where the caption and the close
-  // button are, inside the part of the screen windows may use.
+  // button are, inside the part of the screen windows may use; one centred over a form near
+  // the screen's edge is kept on the screen.
   const QRect available = position_ == poDesktopCenter ? screen->availableVirtualGeometry()
                                                        : screen->availableGeometry();
-  if (frame.width() > area.width()) left = available.left();
-  if (frame.height() > area.height()) top = available.top();
+  if (over) {
+    left = std::clamp(left, available.left(),
+                      std::max(available.left(), available.right() + 1 - frame.width()));
+    top = std::clamp(top, available.top(),
+                     std::max(available.top(), available.bottom() + 1 - frame.height()));
+  }
+  if (frame.width() > (over ? available : area).width()) left = available.left();
+  if (frame.height() > (over ? available : area).height()) top = available.top();
   placedFrameWidth_ = frame.width();
   placedFrameHeight_ = frame.height();
   SetBounds(left, top, Width(), Height());
@@ -235,9 +434,11 @@ void TForm::FrameMayHaveChanged() {
 void TForm::ApplyBounds() {
   QWidget* w = Widget();
   if (!w) return;
+  // A window of fixed size takes its new size as its only one.
+  ApplyFixedSize();
   // For a window, move() places the frame and resize() sizes the client area and the menu bar.
   w->resize(Width(), Height() + WidgetClientTop());
-  w->move(Left(), Top());
+  if (!PositionAutomatic()) w->move(Left(), Top());
 }
 
 int TForm::WidgetClientTop() const { return menu_ ? menu_->BarHeight() : 0; }
@@ -268,13 +469,101 @@ void TForm::Paint(QPainter& painter) {
 }
 
 void TForm::WidgetShown() {
+  if (restyling_) return;
   FrameMayHaveChanged();
+  const std::shared_ptr<bool> alive = alive_;
   if (OnShow) OnShow(this);
+  if (*alive && Showing()) FocusFirstControl();
 }
 
-void TForm::WidgetClosed() {
-  if (modalLoop_) return EndModal();
-  Application.FormClosed(*this);
+void TForm::FocusFirstControl() {
+  TControl* target = ActiveControl();
+  if (!target || !target->CanFocus()) {
+    const std::vector<TControl*> stops = TabStops();
+    target = stops.empty() ? nullptr : stops.front();
+  }
+  if (target) target->SetFocus();
+}
+
+void TForm::Loaded() {
+  TControl::Loaded();
+  // Qt's own focus chain (followed where Qt moves the focus by itself) in the form's Tab order.
+  const std::vector<TControl*> stops = TabStops();
+  for (std::size_t i = 1; i < stops.size(); ++i)
+    QWidget::setTabOrder(stops[i - 1]->Widget(), stops[i]->Widget());
+}
+
+void TForm::CollectInTabOrder(const TControl& parent, std::vector<TControl*>& out) const {
+  std::vector<TControl*> children = parent.Controls();
+  // Controls without a TabOrder (-1) follow those with one; equal orders keep creation order.
+  auto key = [](const TControl* c) {
+    return c->TabOrder() < 0 ? std::numeric_limits<int>::max() : c->TabOrder();
+  };
+  std::stable_sort(children.begin(), children.end(),
+                   [&](const TControl* a, const TControl* b) { return key(a) < key(b); });
+  for (TControl* c : children) {
+    out.push_back(c);
+    CollectInTabOrder(*c, out);
+  }
+}
+
+std::vector<TControl*> TForm::TabStops() const {
+  std::vector<TControl*> all, stops;
+  CollectInTabOrder(*this, all);
+  for (TControl* c : all)
+    if (c->TabStop() && c->CanFocus()) stops.push_back(c);
+  return stops;
+}
+
+bool TForm::SelectNext(bool forward) {
+  std::vector<TControl*> all;
+  CollectInTabOrder(*this, all);
+  // The focused control: the deepest whose widget is, or holds, the window's focus widget.
+  const QWidget* focus = Widget() ? Widget()->focusWidget() : nullptr;
+  std::ptrdiff_t current = -1;
+  for (std::size_t i = 0; focus && i < all.size(); ++i) {
+    const QWidget* w = all[i]->Widget();
+    if (w && (w == focus || w->isAncestorOf(focus))) current = std::ptrdiff_t(i);
+  }
+  const auto n = std::ptrdiff_t(all.size());
+  if (n == 0) return false;
+  // From the focused control, or from before the first (after the last) when none has it.
+  std::ptrdiff_t i = current >= 0 ? current : (forward ? -1 : n);
+  for (std::ptrdiff_t step = 0; step < n; ++step) {
+    i = forward ? (i + 1) % n : (i - 1 + n) % n;
+    TControl* c = all[std::size_t(i)];
+    if (c->TabStop() && c->CanFocus()) {
+      if (std::ptrdiff_t(i) == current) return false;
+      c->SetFocus();
+      return true;
+    }
+  }
+  return false;
+}
+
+TControl* TForm::ActiveControl() const {
+  if (const QWidget* focus = Showing() ? Widget()->focusWidget() : nullptr) {
+    std::vector<TControl*> all;
+    CollectInTabOrder(*this, all);
+    TControl* found = nullptr;
+    for (TControl* c : all)
+      if (c->Widget() && (c->Widget() == focus || c->Widget()->isAncestorOf(focus))) found = c;
+    if (found) return found;
+  }
+  return activeWidget_ ? activeControl_ : nullptr;
+}
+
+void TForm::SetActiveControl(TControl* control) {
+  if (control) {
+    const TControl* c = control->Parent();
+    while (c && c != this) c = c->Parent();
+    if (!c)
+      throw std::invalid_argument("cannot make " + control->Name() + " the active control of " +
+                                  Name() + ": it is not on the form");
+  }
+  activeControl_ = control;
+  activeWidget_ = control ? control->Widget() : nullptr;
+  if (control && Showing() && control->CanFocus()) control->SetFocus();
 }
 
 TModalResult TForm::ShowModal() {
@@ -284,8 +573,7 @@ TModalResult TForm::ShowModal() {
   // A dialog belongs to the window it was opened over: it stays above it and has no taskbar
   // entry of its own.
   QWidget* over = QApplication::activeWindow();
-  const Qt::WindowFlags flags = w->windowFlags();
-  w->setWindowFlags((flags & ~Qt::WindowType_Mask) | Qt::Dialog);
+  w->setWindowFlags((w->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
   w->setWindowModality(Qt::ApplicationModal);
   if (over && over != w) {
     w->winId();
@@ -307,7 +595,7 @@ TModalResult TForm::ShowModal() {
   }
   if (modalLoop_) EndModal();
   w->setWindowModality(Qt::NonModal);
-  w->setWindowFlags(flags);
+  ApplyBorderStyle();
   if (modalResult_ == mrNone) modalResult_ = mrCancel;
   // A dialog shown from main is often the program's last act before it returns.
   Application.KeepExitTidyUpLast();
@@ -316,7 +604,10 @@ TModalResult TForm::ShowModal() {
 
 void TForm::SetModalResult(TModalResult result) {
   modalResult_ = result;
-  if (modalLoop_ && result != mrNone) EndModal();
+  if (!modalLoop_ || result == mrNone) return;
+  // Ending the dialog closes it, so OnCloseQuery and OnClose may keep it open.
+  const std::shared_ptr<bool> alive = alive_;
+  if (!TryClose(result) && *alive) modalResult_ = mrNone;
 }
 
 void TForm::EndModal() {

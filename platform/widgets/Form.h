@@ -1,6 +1,7 @@
 // A form: a top-level window built from its class's chain of definitions.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,26 @@ enum TPosition {
   poDesktopCenter,
   poMainFormCenter,
   poOwnerFormCenter
+};
+
+// The window's frame: sizeable, fixed size (bsSingle), a fixed-size dialog without minimise and
+// maximise buttons (bsDialog), or no frame at all (bsNone).
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+
+// What closing a form does, as OnClose may change it: nothing (caNone), hide it (caHide, the
+// default), free it (caFree) or minimise it (caMinimize).
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+// Asked before a form closes; a handler that sets CanClose to false keeps it open.
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+template <>
+struct EventTypeName<TCloseEvent> {
+  static constexpr const char* value = "TCloseEvent";
+};
+template <>
+struct EventTypeName<TCloseQueryEvent> {
+  static constexpr const char* value = "TCloseQueryEvent";
 };
 
 // How a modal form was closed: ShowModal returns it.
@@ -49,8 +70,14 @@ class TForm : public TControl {
   TMainMenu* Menu() const { return menu_; }
   void SetMenu(TMainMenu* menu);
 
+  // Where the window first appears: at Left and Top (poDesigned); where the window system puts
+  // it (poDefault, poDefaultPosOnly); with the default size of a new window (poDefault,
+  // poDefaultSizeOnly); centred on the screen, the desktop, the main form or the owner form (a
+  // form that is not shown, or is this one, gives the screen's centre).
   TPosition Position() const { return position_; }
-  void SetPosition(TPosition position) { position_ = position; }
+  void SetPosition(TPosition position);
+  TFormBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TFormBorderStyle style);
   // What the definition was designed for: form font text height and screen resolution.
   int PixelsPerInch() const { return pixelsPerInch_; }
   void SetPixelsPerInch(int ppi);
@@ -59,11 +86,24 @@ class TForm : public TControl {
 
   TNotifyEvent OnCreate;  // after every component is created and loaded
   TNotifyEvent OnShow;    // each time the form goes from hidden to shown
+  // Asked first when the form is to close: by its close button, Close, or a ModalResult ending
+  // ShowModal. A handler that refuses, or throws, keeps the form open.
+  TCloseQueryEvent OnCloseQuery;
+  // Then told, with caHide, and may change what closing does. The main form's closing (anything
+  // but caNone) ends the application. caFree frees only a form the application owns (made by
+  // Application.CreateForm), once control is back in the event loop it was closed from; a form
+  // its caller owns (MakeForm, or made directly) is hidden instead, as its owner frees it.
+  TCloseEvent OnClose;
 
   void Show();
+  // Hides the form without asking: a modal form's ShowModal ends.
   void Hide();
-  // Closes the window as its close button does.
+  // Closes the form as its close button does, asking OnCloseQuery and OnClose; a modal form ends
+  // ShowModal with mrCancel.
   void Close();
+  // Runs OnCloseQuery: whether the form may close. A handler that throws refuses, and the
+  // exception goes to the application's handler.
+  bool CloseQuery();
   bool Showing() const;
   void SetVisible(bool visible) override;
 
@@ -84,6 +124,18 @@ class TForm : public TControl {
   // The form's action lists, in the order shortcuts are looked up.
   std::vector<TActionList*> ActionLists() const;
 
+  // The control with the keyboard focus while the form is shown; otherwise the control to take
+  // it when the form is next shown (without one, the first in Tab order). Throws
+  // std::invalid_argument for a control that is not on this form.
+  TControl* ActiveControl() const;
+  void SetActiveControl(TControl* control);
+  // The controls Tab visits, in order: each parent's controls by TabOrder, each control before
+  // the controls inside it; only tab stops that can take the focus now.
+  std::vector<TControl*> TabStops() const;
+  // Moves the focus to the next (or previous) tab stop after the focused control, wrapping
+  // round; false when there is none.
+  bool SelectNext(bool forward);
+
   // Doubtful but harmless findings of the last Load (an action no shortcut can reach), as
   // positioned messages for the definition checker.
   const std::vector<def::Diagnostic>& LoadWarnings() const { return loadWarnings_; }
@@ -100,6 +152,7 @@ class TForm : public TControl {
   void ApplyBounds() override;
   int WidgetClientTop() const override;
   void Paint(QPainter& painter) override;
+  void Loaded() override;
 
  private:
   friend class FormWidget;
@@ -107,7 +160,18 @@ class TForm : public TControl {
   // The menu bar changed height or content: the bar, the window and the children placed again.
   void MenuBarChanged();
   void WidgetShown();
-  void WidgetClosed();
+  // The window's close button: closes as Close does.
+  void WidgetCloseRequested();
+  // Asks the handlers and carries out the close action; `result` ends a modal form.
+  bool TryClose(TModalResult result);
+  // Frees the form once control is back in the event loop that is running now.
+  void Release();
+  void ApplyBorderStyle();
+  void ApplyFixedSize();
+  bool PositionAutomatic() const;
+  void FocusFirstControl();
+  // Every control of the form in Tab order, tab stops or not.
+  void CollectInTabOrder(const TControl& parent, std::vector<TControl*>& out) const;
   void PlaceOnScreen();
   // Places a centred window again when its frame turns out other than it was placed with.
   void FrameMayHaveChanged();
@@ -116,6 +180,15 @@ class TForm : public TControl {
   const FormClass* class_ = nullptr;
   TMainMenu* menu_ = nullptr;
   TPosition position_ = poDesigned;
+  TFormBorderStyle borderStyle_ = bsSizeable;
+  // Where Left and Top stood when the window system placed the window (poDefault,
+  // poDefaultPosOnly): until code moves the form, the window stays where it was put.
+  int automaticLeft_ = 0, automaticTop_ = 0;
+  bool restyling_ = false;
+  bool closing_ = false;
+  TControl* activeControl_ = nullptr;
+  // Gone with the control (whose widget it is), so a freed control is never focused.
+  QPointer<QWidget> activeWidget_;
   int pixelsPerInch_ = 96;
   int textHeight_ = 13;
   bool placed_ = false;

@@ -2,9 +2,11 @@
 // published fields (components it reaches by name) and handlers (methods definitions bind).
 #pragma once
 
+#include <any>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/widgets/Component.h"
@@ -20,7 +22,9 @@ struct FormClass {
   };
   struct Handler {
     std::string name;
-    std::function<TNotifyEvent(TForm&)> make;
+    std::string eventType;  // the event type the method fits: "TNotifyEvent", "TCloseEvent", ...
+    // Makes the bound handler: a std::function of eventType's type.
+    std::function<std::any(TForm&)> make;
   };
 
   std::string className;  // "TFPadrao"
@@ -71,11 +75,18 @@ class FormClassBuilder {
     return *this;
   }
 
-  FormClassBuilder& Handler(std::string name, void (TF::*method)(TObject*)) {
-    cls_.handlers.push_back({std::move(name), [method](TForm& form) -> TNotifyEvent {
-                               TF* self = &static_cast<TF&>(form);
-                               return [self, method](TObject* sender) { (self->*method)(sender); };
-                             }});
+  // A method taking the sender and the event's own arguments (TCloseAction&, bool& ...); it
+  // binds to events of the matching type.
+  template <class... Args>
+  FormClassBuilder& Handler(std::string name, void (TF::*method)(TObject*, Args...)) {
+    using E = std::function<void(TObject*, Args...)>;
+    cls_.handlers.push_back(
+        {std::move(name), EventTypeName<E>::value, [method](TForm& form) -> std::any {
+           TF* self = &static_cast<TF&>(form);
+           return E([self, method](TObject* sender, Args... args) {
+             (self->*method)(sender, std::forward<Args>(args)...);
+           });
+         }});
     return *this;
   }
 

@@ -41,6 +41,11 @@ const EnumType kPosition{"TPosition",
                           {"poDesktopCenter", poDesktopCenter},
                           {"poMainFormCenter", poMainFormCenter},
                           {"poOwnerFormCenter", poOwnerFormCenter}}};
+const EnumType kFormBorderStyle{"TFormBorderStyle",
+                                {{"bsNone", bsNone},
+                                 {"bsSingle", bsSingle},
+                                 {"bsSizeable", bsSizeable},
+                                 {"bsDialog", bsDialog}}};
 const EnumType kStatusPanelStyle{"TStatusPanelStyle",
                                  {{"psText", psText}, {"psOwnerDraw", psOwnerDraw}}};
 const EnumType kStatusPanelBevel{
@@ -81,15 +86,20 @@ ClassRegistry MakeStandardClasses() {
       .Within({1, kMaxFontPixels})
       .Event("OnCreate", [](TForm& f, TNotifyEvent e) { f.OnCreate = std::move(e); })
       .Event("OnShow", [](TForm& f, TNotifyEvent e) { f.OnShow = std::move(e); })
-      .Reference<TMainMenu>("Menu", [](TForm& f, TMainMenu* m) { f.SetMenu(m); });
+      .Reference<TMainMenu>("Menu", [](TForm& f, TMainMenu* m) { f.SetMenu(m); })
+      .Event<TCloseEvent>("OnClose", [](TForm& f, TCloseEvent e) { f.OnClose = std::move(e); })
+      .Event<TCloseQueryEvent>("OnCloseQuery",
+                               [](TForm& f, TCloseQueryEvent e) { f.OnCloseQuery = std::move(e); })
+      .Enum("BorderStyle", kFormBorderStyle,
+            [](TForm& f, int v) { f.SetBorderStyle(TFormBorderStyle(v)); })
+      .Reference<TControl>("ActiveControl", [](TForm& f, TControl* c) { f.SetActiveControl(c); });
 
   ClassBuilder<TPanel> panel(r.Add(TPanel::kClassName, &control));
   panel.Creatable(true);
   CaptionProperty(panel);
   TextProperties(panel);
-  panel.Integer("TabOrder", [](TPanel& c, int v) { c.SetTabOrder(v); })
-      .Within({-1, 32767})
-      .Enum("BevelOuter", kBevelCut, [](TPanel& c, int v) { c.SetBevelOuter(TBevelCut(v)); })
+  TabProperties(panel);
+  panel.Enum("BevelOuter", kBevelCut, [](TPanel& c, int v) { c.SetBevelOuter(TBevelCut(v)); })
       .Enum("BevelInner", kBevelCut, [](TPanel& c, int v) { c.SetBevelInner(TBevelCut(v)); })
       .Integer("BevelWidth", [](TPanel& c, int v) { c.SetBevelWidth(v); })
       .Within({0, kMaxControlExtent});

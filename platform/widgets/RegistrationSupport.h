@@ -94,6 +94,14 @@ void CaptionProperty(ClassBuilder<T>& b) {
   b.String("Caption", [](T& c, const std::string& v) { c.SetCaption(v); });
 }
 
+// Tab order and tab stop: the properties of every control that can take the keyboard focus.
+template <class T>
+void TabProperties(ClassBuilder<T>& b) {
+  b.Integer("TabOrder", [](T& c, int v) { c.SetTabOrder(v); })
+      .Within({-1, 32767})
+      .Boolean("TabStop", [](T& c, bool v) { c.SetTabStop(v); });
+}
+
 // The families of controls, each registered beside its own code. `control` is TControl's entry,
 // the parent of every visual class.
 void RegisterMenus(ClassRegistry& registry, const ClassInfo& control);

@@ -24,7 +24,8 @@ std::string PropertyInfo::TypeName() const {
     case PropertyType::Collection:
       return "collection of " + itemClass->name;
     case PropertyType::Event:
-      return "event";
+      // Plain notifications are the common case; other event types say which they are.
+      return eventType == EventTypeName<TNotifyEvent>::value ? "event" : eventType;
     case PropertyType::Component:
       return componentClass;
   }

@@ -2,12 +2,14 @@
 // properties they can set, each with the type that picks how its value is read.
 #pragma once
 
+#include <any>
 #include <climits>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -56,9 +58,11 @@ struct PropertyInfo {
   // The setter for the property's type; the builder calls the one that fits.
   std::function<void(TObject&, std::int64_t)> setNumber;      // Integer, Boolean, Enum, Set
   std::function<void(TObject&, const std::string&)> setText;  // String
-  std::function<void(TObject&, TNotifyEvent)> setEvent;       // Event
-  std::function<void(TObject&)> clearItems;                   // Collection
-  std::function<TObject&(TObject&)> addItem;                  // Collection
+  // Event: stores the handler, a std::function of the event's type named by eventType.
+  std::function<void(TObject&, const std::any&)> setEvent;
+  std::string eventType;                      // Event: "TNotifyEvent", "TCloseEvent", ...
+  std::function<void(TObject&)> clearItems;   // Collection
+  std::function<TObject&(TObject&)> addItem;  // Collection
   // Component: stores the component; false when it is not of componentClass.
   std::function<bool(TObject&, TComponent*)> setComponent;
 
@@ -153,11 +157,16 @@ class ClassBuilder {
     info_.properties.push_back(std::move(p));
     return *this;
   }
-  ClassBuilder& Event(std::string name, std::function<void(T&, TNotifyEvent)> set) {
+  // An event of type E (TNotifyEvent unless named), bound to handlers of that type only.
+  template <class E = TNotifyEvent>
+  ClassBuilder& Event(std::string name, std::function<void(T&, std::type_identity_t<E>)> set) {
     PropertyInfo p;
     p.name = std::move(name);
     p.type = PropertyType::Event;
-    p.setEvent = [set](TObject& o, TNotifyEvent e) { set(static_cast<T&>(o), std::move(e)); };
+    p.eventType = EventTypeName<E>::value;
+    p.setEvent = [set](TObject& o, const std::any& e) {
+      set(static_cast<T&>(o), std::any_cast<const E&>(e));
+    };
     info_.properties.push_back(std::move(p));
     return *this;
   }

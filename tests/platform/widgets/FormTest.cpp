@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <stdexcept>
 
+#include "platform/widgets/Application.h"
 #include "platform/widgets/Form.h"
 #include "tests/support/ModalGuard.h"
 
@@ -59,6 +60,160 @@ TEST(Form, CaptionIsTheWindowTitleAndTheBorderIsSizeable) {
   EXPECT_TRUE(form.Widget()->isWindow());
   EXPECT_NE(form.Widget()->minimumSize(), form.Widget()->maximumSize());
   EXPECT_FALSE(form.Widget()->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
+}
+
+struct BorderCase {
+  const char* name;
+  TFormBorderStyle style;
+  Qt::WindowType type;
+  bool fixedSize, frameless, minimizeButton, maximizeButton;
+};
+
+class BorderStyle : public testing::TestWithParam<BorderCase> {};
+
+TEST_P(BorderStyle, GivesTheWindowItsFrameAndSizing) {
+  const BorderCase& c = GetParam();
+  TForm form(nullptr);
+  form.SetBounds(10, 10, 240, 120);
+  form.SetBorderStyle(c.style);
+  form.Show();
+  QWidget* w = form.Widget();
+  const Qt::WindowFlags flags = w->windowFlags();
+  EXPECT_EQ(w->windowType(), c.type);
+  EXPECT_EQ(bool(flags & Qt::FramelessWindowHint), c.frameless);
+  EXPECT_EQ(bool(flags & Qt::MSWindowsFixedSizeDialogHint), c.fixedSize && !c.frameless);
+  if (!c.frameless && c.style != bsSizeable) {
+    EXPECT_EQ(bool(flags & Qt::WindowMinimizeButtonHint), c.minimizeButton);
+    EXPECT_EQ(bool(flags & Qt::WindowMaximizeButtonHint), c.maximizeButton);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  }
+  // The user cannot resize a fixed window; the program still can.
+  w->resize(400, 300);
+  EXPECT_EQ(w->size() == QSize(240, 120), c.fixedSize);
+  form.SetBounds(10, 10, 260, 130);
+  EXPECT_EQ(w->size(), QSize(260, 130));
+  EXPECT_EQ(w->minimumSize() == w->maximumSize(), c.fixedSize);
+  // Back to sizeable, the window may be resized again.
+  form.SetBorderStyle(bsSizeable);
+  EXPECT_TRUE(w->isVisible());
+  w->resize(400, 300);
+  EXPECT_EQ(w->size(), QSize(400, 300));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, BorderStyle,
+    testing::Values(BorderCase{"Sizeable", bsSizeable, Qt::Window, false, false, true, true},
+                    BorderCase{"Single", bsSingle, Qt::Window, true, false, true, false},
+                    BorderCase{"Dialog", bsDialog, Qt::Dialog, true, false, false, false},
+                    BorderCase{"None", bsNone, Qt::Window, true, true, false, false}),
+    [](const testing::TestParamInfo<BorderCase>& info) { return std::string(info.param.name); });
+
+TEST(BorderStyle, ChangedWhileShownIsNoNewShow) {
+  TForm form(nullptr);
+  int shows = 0;
+  form.OnShow = [&](TObject*) { ++shows; };
+  form.Show();
+  form.SetBorderStyle(bsDialog);
+  EXPECT_TRUE(form.Showing());
+  EXPECT_EQ(shows, 1);
+}
+
+// Where a form of 200 x 100 designed at (30, 40) first appears. The offscreen platform draws no
+// frame, so the frame is the client area.
+struct PositionCase {
+  const char* name;
+  TPosition position;
+  // Centred over the main form, over the owner form, or over the screen; or at the designed
+  // place; or left to the window system (not moved by Qt).
+  enum Where { Designed, Automatic, Screen, MainForm, OwnerForm } where;
+  bool defaultSize;
+  bool withMainForm = true;  // the main (and owner) form is shown
+};
+
+class Position : public testing::TestWithParam<PositionCase> {
+ protected:
+  void SetUp() override { Application.Initialize(); }
+  void TearDown() override { Application.Shutdown(); }
+};
+
+TEST_P(Position, PlacesAndSizesTheWindowWhenFirstShown) {
+  const PositionCase& c = GetParam();
+  // The application's main form, which also owns the form placed.
+  static const FormClass mainClass =
+      FormClassBuilder<TForm>("TFMain", nullptr, "FMain.form", "object FMain: TFMain\nend\n")
+          .Build();
+  TForm* mainForm = Application.CreateFormOfClass(mainClass);
+  ASSERT_NE(mainForm, nullptr);
+  ASSERT_EQ(Application.MainForm(), mainForm);
+  mainForm->SetBounds(300, 200, 400, 300);
+  if (c.withMainForm) mainForm->Show();
+  TForm form(c.withMainForm ? mainForm : nullptr);
+  // Bounds set both before and after the position, as a definition may list them.
+  form.SetBounds(30, 40, 180, 90);
+  form.SetPosition(c.position);
+  form.SetBounds(30, 40, 200, 100);
+  form.Show();
+  QWidget* w = form.Widget();
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  const QSize size = c.defaultSize ? QSize(available.width() * 3 / 4, available.height() * 3 / 4)
+                                   : QSize(200, 100);
+  EXPECT_EQ(w->size(), size);
+  EXPECT_EQ(QSize(form.Width(), form.Height()), size);
+  const QRect frame = w->frameGeometry();
+  auto expectCentredOn = [&](const QRect& area) {
+    EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 1) << frame.x();
+    EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 1) << frame.y();
+  };
+  switch (c.where) {
+    case PositionCase::Designed:
+      EXPECT_EQ(frame.topLeft(), QPoint(30, 40));
+      break;
+    case PositionCase::Automatic:
+      // Qt asks the window system for no position unless told to move the window, so the
+      // window manager places it. (The offscreen platform, having none, keeps the last.)
+      EXPECT_FALSE(w->testAttribute(Qt::WA_Moved));
+      break;
+    case PositionCase::Screen:
+      expectCentredOn(QGuiApplication::primaryScreen()->geometry());
+      break;
+    case PositionCase::MainForm:
+    case PositionCase::OwnerForm:
+      expectCentredOn(mainForm->Widget()->frameGeometry());
+      EXPECT_EQ(mainForm->Widget()->geometry().size(), QSize(400, 300));
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, Position,
+    testing::Values(
+        PositionCase{"Designed", poDesigned, PositionCase::Designed, false},
+        PositionCase{"Default", poDefault, PositionCase::Automatic, true},
+        PositionCase{"DefaultPosOnly", poDefaultPosOnly, PositionCase::Automatic, false},
+        PositionCase{"DefaultSizeOnly", poDefaultSizeOnly, PositionCase::Designed, true},
+        PositionCase{"ScreenCenter", poScreenCenter, PositionCase::Screen, false},
+        PositionCase{"DesktopCenter", poDesktopCenter, PositionCase::Screen, false},
+        PositionCase{"MainFormCenter", poMainFormCenter, PositionCase::MainForm, false},
+        PositionCase{"OwnerFormCenter", poOwnerFormCenter, PositionCase::OwnerForm, false},
+        PositionCase{"MainFormHiddenGivesScreenCenter", poMainFormCenter, PositionCase::Screen,
+                     false, false},
+        PositionCase{"NoOwnerFormGivesScreenCenter", poOwnerFormCenter, PositionCase::Screen, false,
+                     false}),
+    [](const testing::TestParamInfo<PositionCase>& info) { return std::string(info.param.name); });
+
+TEST(Position, ADefaultPlacedFormMovesOnlyWhenCodeMovesIt) {
+  TForm form(nullptr);
+  form.SetBounds(30, 40, 200, 100);
+  form.SetPosition(poDefaultPosOnly);
+  form.Show();
+  const QPoint placed = form.Widget()->frameGeometry().topLeft();
+  form.SetWidth(220);  // a new size is no new place
+  EXPECT_FALSE(form.Widget()->testAttribute(Qt::WA_Moved));
+  EXPECT_EQ(form.Widget()->frameGeometry().topLeft(), placed);
+  EXPECT_EQ(form.Widget()->width(), 220);
+  form.SetLeft(70);
+  EXPECT_TRUE(form.Widget()->testAttribute(Qt::WA_Moved));
+  EXPECT_EQ(form.Widget()->frameGeometry().topLeft(), QPoint(70, 40));
 }
 
 // Runs `f` once the next event loop is running: inside ShowModal. Every test that shows a form
