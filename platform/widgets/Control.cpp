@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
+#include <climits>
 
 #include "platform/widgets/Accessibility.h"
 #include "platform/widgets/ControlWidget.h"
@@ -296,4 +297,46 @@ void TControl::ScaleBy(int m, int d) {
 void TControl::Loaded() {
   TComponent::Loaded();
   UpdateAnchorRules();
+}
+
+namespace {
+
+// The widgets Tab reaches inside `control`, in tab order: each child's widget, then the widgets
+// inside the child that are no control's (a radio group's buttons), then the child's children.
+void CollectTabChain(const TControl& control, std::vector<QWidget*>& chain) {
+  std::vector<TControl*> children = control.Controls();
+  const auto key = [](const TControl* c) { return c->TabOrder() < 0 ? INT_MAX : c->TabOrder(); };
+  std::stable_sort(children.begin(), children.end(),
+                   [&](const TControl* a, const TControl* b) { return key(a) < key(b); });
+  const auto reachable = [](const QWidget* w) { return w && (w->focusPolicy() & Qt::TabFocus); };
+  for (const TControl* child : children) {
+    QWidget* w = child->Widget();
+    if (!w) continue;
+    if (reachable(w)) chain.push_back(w);
+    std::vector<const QWidget*> ofControls;
+    for (const TControl* grandChild : child->Controls()) ofControls.push_back(grandChild->Widget());
+    for (QObject* o : w->children()) {
+      auto* inner = qobject_cast<QWidget*>(o);
+      if (reachable(inner) && !inner->isWindow() &&
+          std::find(ofControls.begin(), ofControls.end(), inner) == ofControls.end())
+        chain.push_back(inner);
+    }
+    CollectTabChain(*child, chain);
+  }
+}
+
+}  // namespace
+
+void TControl::SetTabOrder(int order) {
+  tabOrder_ = order;
+  // While loading, the form orders the whole chain once at the end.
+  if (!Loading() && parent_) ApplyTabOrder();
+}
+
+void TControl::ApplyTabOrder() {
+  TControl* root = this;
+  while (root->parent_) root = root->parent_;
+  std::vector<QWidget*> chain;
+  CollectTabChain(*root, chain);
+  for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }

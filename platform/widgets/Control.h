@@ -52,8 +52,13 @@ class TControl : public TComponent {
   void SetAlign(TAlign align);
   TAnchors Anchors() const { return anchors_; }
   void SetAnchors(TAnchors anchors);
+  // Tab moves through the controls of a parent by TabOrder, those with none (-1) last in
+  // creation order, and into each control's own children before going on.
   int TabOrder() const { return tabOrder_; }
-  void SetTabOrder(int order) { tabOrder_ = order; }
+  void SetTabOrder(int order);
+  // Orders the window's keyboard focus chain by every control's TabOrder; the form does it once
+  // loaded, and a change of TabOrder from code again.
+  void ApplyTabOrder();
   bool Visible() const { return visible_; }
   virtual void SetVisible(bool visible);
   // A disabled control shows greyed and takes no mouse or keyboard input.

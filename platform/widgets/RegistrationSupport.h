@@ -96,3 +96,5 @@ void CaptionProperty(ClassBuilder<T>& b) {
 
 // The families of controls, each registered beside its own code. `control` is TControl's entry,
 // the parent of every visual class.
+void RegisterEdits(ClassRegistry& r, const ClassInfo& control);    // Edits.cpp
+void RegisterButtons(ClassRegistry& r, const ClassInfo& control);  // Buttons.cpp
