@@ -224,6 +224,8 @@ struct ModalCase {
   std::vector<std::string> events;
 };
 
+void PrintTo(const ModalCase& c, std::ostream* os) { *os << c.name; }
+
 class DialogKeys : public testing::TestWithParam<ModalCase> {};
 
 TEST_P(DialogKeys, EndShowModalWithTheirButtonsResult) {
