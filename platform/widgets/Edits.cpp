@@ -170,8 +170,9 @@ TEdit::TEdit(TComponent* owner)
   SetColor(clWindow);
   editor->setFont(Font().ToQFont());
   QObject::connect(editor, &QLineEdit::textChanged, editor, [editor] {
+    // The text a definition sets is no change: loading runs no handler.
     TEdit* edit = editor->Control();
-    if (edit && edit->OnChange) Guarded([&] { edit->OnChange(edit); });
+    if (edit && edit->OnChange && !edit->Loading()) Guarded([&] { edit->OnChange(edit); });
   });
 }
 
@@ -377,7 +378,7 @@ TMemo::TMemo(TComponent* owner)
   editor->setFont(Font().ToQFont());
   QObject::connect(editor, &QPlainTextEdit::textChanged, editor, [editor] {
     TMemo* memo = editor->Control();
-    if (memo && memo->OnChange) Guarded([&] { memo->OnChange(memo); });
+    if (memo && memo->OnChange && !memo->Loading()) Guarded([&] { memo->OnChange(memo); });
   });
 }
 

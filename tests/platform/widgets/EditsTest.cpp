@@ -66,10 +66,10 @@ constexpr std::string_view kCadastro = R"(object FCadastro: TFCadastro
     Width = 150
     Height = 21
     TabOrder = 0
+    OnChange = NomeChange
     Text = 'Ana'
     CharCase = ecUpperCase
     Alignment = taRightJustify
-    OnChange = NomeChange
     OnEnter = NomeEnter
     OnExit = NomeExit
   end
@@ -116,6 +116,8 @@ class Edits : public testing::Test {
 TEST_F(Edits, TheDefinitionSetsEveryProperty) {
   QLineEdit* nome = form_.edtNome->Editor();
   EXPECT_EQ(form_.edtNome->Text(), "ANA");  // set text follows CharCase too
+  // Bound before the text and the case were set, OnChange did not run while loading.
+  EXPECT_EQ(form_.events, (std::vector<std::string>{"enter nome"}));
   EXPECT_EQ(nome->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
   EXPECT_TRUE(form_.edtNome->TabStop());
   EXPECT_EQ(form_.edtSenha->PasswordChar(), U'*');
@@ -359,7 +361,7 @@ TEST_F(Edits, AHandlerThatThrowsIsShownAndTheEditGoesOn) {
 }
 
 // Each wrong value is refused at its place in the definition.
-TEST(EditDefinitions, WrongValuesAreRefusedWithTheirPosition) {
+TEST(EditDefinitions, PasswordCharactersAndWrongValues) {
   struct Case {
     const char* control;
     const char* line;
@@ -378,6 +380,22 @@ TEST(EditDefinitions, WrongValuesAreRefusedWithTheirPosition) {
       {"TMemo", "ScrollBars = ssDiagonal",
        "FCadastro.form:3:18: unknown value ssDiagonal for TMemo.ScrollBars (a TScrollStyle)"},
   };
+  // A password character is the string's first; #0 and an empty string show the text.
+  const std::pair<const char*, QLineEdit::EchoMode> masks[] = {
+      {"'*'", QLineEdit::Password}, {"#0", QLineEdit::Normal}, {"''", QLineEdit::Normal}};
+  for (const auto& [value, echo] : masks) {
+    const std::string text =
+        "object FCadastro: TFCadastro\n  object edtNome: TEdit\n"
+        "    PasswordChar = " +
+        std::string(value) + "\n  end\nend\n";
+    const FormClass cls =
+        FormClassBuilder<TFCadastro>("TFCadastro", nullptr, "FCadastro.form", text).Build();
+    TFCadastro form(nullptr);
+    form.Load(cls);
+    auto* edit = dynamic_cast<TEdit*>(form.FindComponent("edtNome"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->Editor()->echoMode(), echo) << value;
+  }
   for (const Case& c : cases) {
     const std::string text =
         "object FCadastro: TFCadastro\n  object ctl: " + std::string(c.control) + "\n    " +
