@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
+#include <climits>
 
 #include "platform/widgets/Accessibility.h"
 #include "platform/widgets/ControlWidget.h"
@@ -327,3 +328,4 @@ void TControl::Loaded() {
   TComponent::Loaded();
   UpdateAnchorRules();
 }
+

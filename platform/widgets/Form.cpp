@@ -17,6 +17,7 @@
 
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Builder.h"
+#include "platform/widgets/Buttons.h"
 #include "platform/widgets/ControlWidget.h"
 #include "platform/widgets/Menus.h"
 #include "platform/widgets/QtConvert.h"
@@ -172,7 +173,12 @@ class ShortCutRouter : public QObject {
     bool taken = false;
     Guarded([&] {
       taken = true;
-      taken = window->Form() && window->Form()->IsShortCut(shortCut);
+      TForm* form = window->Form();
+      taken = form && form->IsShortCut(shortCut);
+      // Enter and Esc no action took press the form's default and cancel buttons.
+      if (form && !taken && (shortCut == ShortCut(VK_RETURN) || shortCut == ShortCut(VK_ESCAPE)))
+        taken = PressDialogButton(*form, static_cast<QWidget*>(receiver),
+                                  shortCut == ShortCut(VK_ESCAPE));
     });
     return taken;
   }

@@ -168,6 +168,8 @@ ClassRegistry MakeStandardClasses() {
 
   RegisterMenus(r, control);
   RegisterPages(r, control);
+  RegisterEdits(r, control);
+  RegisterButtons(r, control);
   return r;
 }
 

@@ -106,3 +106,5 @@ void TabProperties(ClassBuilder<T>& b) {
 // the parent of every visual class.
 void RegisterMenus(ClassRegistry& registry, const ClassInfo& control);
 void RegisterPages(ClassRegistry& registry, const ClassInfo& control);
+void RegisterEdits(ClassRegistry& r, const ClassInfo& control);    // Edits.cpp
+void RegisterButtons(ClassRegistry& r, const ClassInfo& control);  // Buttons.cpp

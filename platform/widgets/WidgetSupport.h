@@ -1,0 +1,44 @@
+// What the controls made over Qt's own widgets (edits, buttons) share: the link from the widget
+// back to its control, the focus policy behind TabStop, and colours given through the palette.
+// Included by the controls' sources only.
+#pragma once
+
+#include <QPalette>
+#include <QString>
+#include <QWidget>
+#include <string>
+
+#include "platform/widgets/Control.h"
+#include "platform/widgets/QtConvert.h"
+
+// A Qt widget class W that knows its control C until the control lets go of it: the control is
+// destroyed before its widget, and events arriving in between must not reach it.
+template <class W, class C>
+class LinkedWidget : public W {
+ public:
+  explicit LinkedWidget(C& control) : control_(&control) {}
+  C* Control() const { return control_; }
+  void Detach() { control_ = nullptr; }
+
+ protected:
+  C* control_;
+};
+
+// Tab reaches a control that has a tab stop; a click focuses it either way.
+inline bool HasTabStop(const QWidget* w) { return w && (w->focusPolicy() & Qt::TabFocus); }
+inline void SetTabStop(QWidget* w, bool value) {
+  if (w) w->setFocusPolicy(value ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+// The control's colour as the widget's background role and its font colour as the text role.
+inline void ApplyColors(QWidget* w, const TControl& c, QPalette::ColorRole background,
+                        QPalette::ColorRole text) {
+  if (!w) return;
+  QPalette palette = w->palette();
+  palette.setColor(background, ToQColor(c.Color()));
+  palette.setColor(text, ToQColor(c.Font().Color()));
+  w->setPalette(palette);
+}
+
+inline QString ToQString(const std::string& s) { return QString::fromStdString(s); }
+inline std::string ToStdString(const QString& s) { return s.toStdString(); }
