@@ -117,6 +117,9 @@ TEST(ReaderErrorTest, BinaryData) {
   EXPECT_EQ(ReadErrors("object F: TF\n  D = { 0A0B"),
             "F.form:2:7: missing }: the binary data of D is not closed before the end of the "
             "file\n");
+  // The line of the } is the value's last: what follows on it is a fault.
+  EXPECT_EQ(InObject("  D = {\n    0A} x\n"),
+            "F.form:3:9: expected the end of the line after the value of D, found x\n");
   // The lexer reads the data raw: a } closes it wherever it stands.
   EXPECT_EQ(InObject("  D = {00}} x\n"),
             "F.form:2:11: expected the end of the line after the value of D, found }\n");
