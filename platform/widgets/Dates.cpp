@@ -312,12 +312,27 @@ void TProgressBar::Show() {
 
 // ---- TTimer
 
+namespace {
+constexpr const char* kFreed = "padraoTimerFreed";
+}
+
 TTimer::TTimer(TComponent* owner) : TComponent(owner), timer_(new QTimer) {
   QObject::connect(timer_, &QTimer::timeout, timer_, [this] { Fire(); });
   Update();
 }
 
-TTimer::~TTimer() { delete timer_; }
+TTimer::~TTimer() {
+  if (firing_) {
+    // Freed by its own OnTimer: the QTimer is still inside its signal, so it goes later, marked
+    // so that Fire knows not to touch this object again.
+    QObject::disconnect(timer_, nullptr, nullptr, nullptr);
+    timer_->stop();
+    timer_->setProperty(kFreed, true);
+    timer_->deleteLater();
+  } else {
+    delete timer_;
+  }
+}
 
 void TTimer::SetInterval(int milliseconds) {
   if (milliseconds < 0)
@@ -349,9 +364,12 @@ void TTimer::Update() {
 void TTimer::Fire() {
   // A timer made before the builder marked it loading may have started; it waits for Loaded.
   if (Loading()) return;
+  QTimer* timer = timer_;
+  firing_ = true;
   Guarded([&] {
     if (OnTimer) OnTimer(this);
   });
+  if (!timer->property(kFreed).toBool()) firing_ = false;
 }
 
 // ---- Registration

@@ -145,4 +145,5 @@ class TTimer : public TComponent {
   QTimer* timer_;
   int interval_ = 1000;
   bool enabled_ = true;
+  bool firing_ = false;  // inside OnTimer
 };

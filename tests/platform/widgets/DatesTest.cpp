@@ -223,6 +223,18 @@ TEST_F(Dates, CodeThatSetsTheDateRaisesNoChangeAndIsHeldToTheLimits) {
   EXPECT_EQ(form_.changes, 0);
 }
 
+TEST(DatesLoading, ADateOutsideItsLimitsIsMovedInside) {
+  std::string text(kDatas);
+  const std::string date = "Date = 45292.000000000000000000";
+  text.replace(text.find(date), date.size(), "Date = 45400.0");
+  const FormClass cls = DatasClass(text);
+  TFDatas form(nullptr);
+  form.Load(cls);
+  EXPECT_EQ(form.dtpEntrega->DateTime(), 45293.5);
+  EXPECT_EQ(static_cast<QDateTimeEdit*>(form.dtpEntrega->Widget())->date(), QDate(2024, 1, 2));
+  EXPECT_EQ(form.changes, 0);
+}
+
 TEST_F(Dates, TimeKindEditsTheTimeOfDay) {
   TDateTimePicker& p = *form_.dtpEntrega;
   p.SetKind(dtkTime);
@@ -326,6 +338,19 @@ TEST(Timer, AnExceptionInOnTimerIsShownAndTheTimerKeepsRunning) {
   ASSERT_NE(Application.ErrorBox(), nullptr);
   EXPECT_EQ(Application.ErrorBox()->text(), QString::fromUtf8("relógio parado"));
   delete Application.ErrorBox();
+}
+
+TEST(Timer, MayBeFreedByItsOwnHandler) {
+  int ticks = 0;
+  auto* timer = new TTimer(nullptr);
+  timer->SetInterval(10);
+  timer->OnTimer = [&](TObject*) {
+    ++ticks;
+    delete timer;
+  };
+  ASSERT_TRUE(WaitFor([&] { return ticks >= 1; }));
+  QTest::qWait(50);
+  EXPECT_EQ(ticks, 1);
 }
 
 TEST(Timer, RefusesANegativeInterval) {
