@@ -365,6 +365,8 @@ struct BadValue {
   std::string error;
 };
 
+void PrintTo(const BadValue& c, std::ostream* os) { *os << c.with; }
+
 class DatesRefused : public testing::TestWithParam<BadValue> {};
 
 TEST_P(DatesRefused, AtItsPlace) {
