@@ -2,7 +2,8 @@
 // separated by NUL bytes. Each is read; when all read cleanly the chain is merged, each link
 // expecting the form and class names its own header gives, so the merge goes past the name
 // checks and into the components. The chain is merged in both of the merge's modes, which must
-// agree. Uses the standard library only.
+// agree; each definition read is printed and read again, which must give the same tree. Uses the
+// standard library only.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "platform/definitions/Merge.h"
 #include "platform/definitions/Reader.h"
+#include "platform/definitions/TreePrinter.h"
 
 namespace {
 
@@ -85,6 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     clean = clean && reads.back().ok();
   }
   if (!clean) return 0;
+  // What reads cleanly prints back to text that reads to the same tree: every value kind,
+  // floats to the bit.
+  for (const def::ReadResult& read : reads) {
+    const def::ReadResult again = def::ReadDefinition(def::PrintTree(read.root), "F.form");
+    if (!again.ok() || !def::SameContent(read.root, again.root)) __builtin_trap();
+  }
   std::vector<def::ChainLink> chain;
   for (const def::ReadResult& read : reads)
     chain.push_back({&read.root, read.root.name, read.root.className});

@@ -1,6 +1,8 @@
 #include "platform/definitions/FormTree.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <ostream>
 #include <unordered_set>
@@ -27,6 +29,13 @@ bool SameValue(const Value& a, const Value& b) {
         if (!SameProperties(a.items[i].properties, b.items[i].properties)) return false;
       }
       return true;
+    case Value::Kind::StringList:
+      return a.strings == b.strings;
+    case Value::Kind::Float:
+      // Bit for bit: 0.0 and -0.0 are different numbers to write back.
+      return std::bit_cast<std::uint64_t>(a.real) == std::bit_cast<std::uint64_t>(b.real);
+    case Value::Kind::Binary:
+      return a.bytes == b.bytes;
   }
   return false;
 }

@@ -65,7 +65,7 @@ struct CollectionItem {
 };
 
 struct Value {
-  enum class Kind { Integer, String, Identifier, Set, Collection };
+  enum class Kind { Integer, String, Identifier, Set, Collection, StringList, Float, Binary };
 
   Kind kind = Kind::Integer;
   SourcePos pos;
@@ -73,6 +73,9 @@ struct Value {
   std::string text;                   // String (UTF-8, quotes and escapes resolved) or Identifier
   std::vector<std::string> set;       // Set: the identifiers between the brackets, in order
   std::vector<CollectionItem> items;  // Collection
+  std::vector<std::string> strings;   // StringList: the strings between ( and ), in order (UTF-8)
+  double real = 0;                    // Float: finite, exactly the number written, rounded once
+  std::vector<std::uint8_t> bytes;    // Binary: the bytes the hexadecimal digits in { } give
 };
 
 struct Property {

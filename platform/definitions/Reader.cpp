@@ -1,6 +1,7 @@
 #include "platform/definitions/Reader.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -135,7 +136,7 @@ void CheckUtf8(std::string_view text, std::size_t start, const FileName& file,
 // ---------------------------------------------------------------------------------------------
 // Lexer
 
-enum class TokenKind { EndOfFile, Identifier, Number, String, Symbol, Error };
+enum class TokenKind { EndOfFile, Identifier, Number, Float, String, Symbol, Error };
 
 struct Token {
   TokenKind kind = TokenKind::EndOfFile;
@@ -145,6 +146,7 @@ struct Token {
   std::string_view source;  // the token as written
   std::string text;         // String: the value, resolved; Error: the message
   std::int64_t number = 0;  // Number
+  double real = 0;          // Float
   int errorLine = 0;        // Error: where the fault is, which may be inside the token
   int errorColumn = 0;
 };
@@ -224,6 +226,8 @@ class Lexer {
     t.errorColumn = column;
   }
 
+  // A whole number, or a floating-point one as the class library writes it: digits, a point and
+  // digits, an optional exponent (45292.000000000000000000, -0.5, 1.5E+003, 1E5).
   void LexNumber(Token& t, std::size_t begin) {
     const bool negative = Byte() == '-';
     if (negative) Step();
@@ -233,16 +237,46 @@ class Lexer {
       if (magnitude < kBeyond) magnitude = magnitude * 10 + (Byte() - '0');
       Step();
     }
-    const std::size_t digitsEnd = i_;
-    // "12abc" and "1.5" are read whole, so the message can quote them and reading goes on after.
+    bool isFloat = false;
+    if (Byte() == '.' && IsDigit(Byte(1))) {
+      isFloat = true;
+      Step();
+      while (!AtEnd() && IsDigit(Byte())) Step();
+    }
+    if ((Byte() == 'E' || Byte() == 'e') &&
+        (IsDigit(Byte(1)) || ((Byte(1) == '+' || Byte(1) == '-') && IsDigit(Byte(2))))) {
+      isFloat = true;
+      Step();
+      if (!IsDigit(Byte())) Step();
+      while (!AtEnd() && IsDigit(Byte())) Step();
+    }
+    const std::size_t numberEnd = i_;
+    // "12abc" and "1.5.2" are read whole, so the message can quote them and reading goes on after.
     SkipWordCharacters();
     const std::string written = Shorten(text_.substr(begin, i_ - begin));
-    if (i_ != digitsEnd) {
-      const bool fraction = text_[digitsEnd] == '.';
+    if (i_ != numberEnd) {
       Fail(t, t.line, t.column,
            "bad number: " + written +
-               (fraction ? ": numbers with a fraction are not supported, only whole numbers"
-                         : ": expected only digits, with an optional - in front"));
+               (isFloat || text_[numberEnd] == '.'
+                    ? ": a floating-point number is digits, a point, digits and an optional "
+                      "exponent (-0.5, 45292.0, 1.5E+003)"
+                    : ": expected only digits, with an optional - in front"));
+      return;
+    }
+    if (isFloat) {
+      // from_chars rounds correctly: the double nearest to what is written, as a writer of the
+      // shortest exact digits (PrintTree) expects.
+      double real = 0;
+      const auto [end, error] = std::from_chars(text_.data() + begin, text_.data() + i_, real);
+      if (error != std::errc() || end != text_.data() + i_) {
+        Fail(t, t.line, t.column,
+             "bad number: " + written +
+                 " is out of range; floating-point numbers go from 4.9E-324 to "
+                 "1.7976931348623157E+308 in magnitude, and 0");
+        return;
+      }
+      t.kind = TokenKind::Float;
+      t.real = real;
       return;
     }
     const std::uint64_t limit = negative ? 2147483648u : 2147483647u;
@@ -391,6 +425,81 @@ class Lexer {
     }
   }
 
+  // ---- binary data, which the parser has the lexer read raw: hexadecimal digits are no tokens
+
+ public:
+  struct BinaryScan {
+    enum class Outcome { Closed, BadRun, OddRun, TooLarge, EndOfFile };
+    Outcome outcome;
+    int line;  // Closed: after the }; BadRun, OddRun: where the run begins
+    int column;
+    std::string_view run;  // BadRun, OddRun: the characters up to the next blank, break or }
+  };
+
+  // Goes on from just after `t`, dropping whatever was read past it.
+  void RestartAfter(const Token& t) {
+    i_ = static_cast<std::size_t>(t.source.data() - text_.data()) + t.source.size();
+    line_ = t.line;
+    column_ = t.endColumn;
+  }
+
+  // Pairs of hexadecimal digits into `bytes`, with blanks and line breaks between them, up to the
+  // closing }. Each run of characters between blanks must be whole bytes. Stops as soon as the
+  // data holds more than `maxBytes`, so a value past the limit is never decoded whole.
+  BinaryScan LexBinary(std::vector<std::uint8_t>& bytes, std::size_t maxBytes) {
+    using Outcome = BinaryScan::Outcome;
+    for (;;) {
+      SkipSpace();
+      if (AtEnd()) return {Outcome::EndOfFile, line_, column_, {}};
+      if (Byte() == '}') {
+        Step();
+        return {Outcome::Closed, line_, column_, {}};
+      }
+      std::size_t end = i_;
+      bool hex = true;
+      while (end < text_.size() && !IsRunEnd(text_[end])) {
+        hex = hex && IsHexDigit(static_cast<unsigned char>(text_[end]));
+        ++end;
+      }
+      const std::string_view run = text_.substr(i_, end - i_);
+      if (!hex) return {Outcome::BadRun, line_, column_, run};
+      if (run.size() % 2 != 0) return {Outcome::OddRun, line_, column_, run};
+      for (std::size_t k = 0; k < run.size(); k += 2) {
+        if (bytes.size() == maxBytes) return {Outcome::TooLarge, line_, column_, {}};
+        bytes.push_back(static_cast<std::uint8_t>(HexValue(run[k]) << 4 | HexValue(run[k + 1])));
+      }
+      i_ = end;
+      column_ += static_cast<int>(run.size());
+    }
+  }
+
+  int Column() const { return column_; }
+
+  // Past the next `c` on the current line, if there is one there.
+  bool SkipPastOnLine(char c) {
+    std::size_t k = i_;
+    int column = column_;
+    while (k < text_.size() && text_[k] != '\n' && text_[k] != '\r') {
+      if (text_[k] == c) {
+        i_ = k + 1;
+        column_ = column + 1;
+        return true;
+      }
+      k += SequenceLength(static_cast<unsigned char>(text_[k]));
+      ++column;
+    }
+    return false;
+  }
+
+ private:
+  static bool IsRunEnd(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '}';
+  }
+  static unsigned HexValue(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return IsDigit(b) ? b - '0' : (b | 0x20) - 'a' + 10;
+  }
+
   std::string_view text_;
   std::size_t i_;
   int line_ = 1;
@@ -422,6 +531,7 @@ std::string Describe(const Token& t) {
       return "the end of the file";
     case TokenKind::Identifier:
     case TokenKind::Number:
+    case TokenKind::Float:
     case TokenKind::String:
     case TokenKind::Error:
       return Shorten(t.source);
@@ -803,6 +913,10 @@ class Parser {
         value.kind = Value::Kind::Integer;
         value.integer = Take().number;
         return true;
+      case TokenKind::Float:
+        value.kind = Value::Kind::Float;
+        value.real = Take().real;
+        return true;
       case TokenKind::String:
         return ParseString(value);
       case TokenKind::Identifier:
@@ -822,51 +936,164 @@ class Parser {
           Error(PosOf(t), "bad number: the - must stand directly before the digits");
           return false;
         }
-        if (IsSymbol(t, '(')) {
-          Error(PosOf(t),
-                "unsupported value: lists in ( ) are not supported; reading stopped here");
-          stopped_ = true;
-          return false;
-        }
-        if (IsSymbol(t, '{')) {
-          Error(PosOf(t),
-                "unsupported value: binary data in { } is not supported; reading stopped here");
-          stopped_ = true;
-          return false;
-        }
+        if (IsSymbol(t, '(')) return ParseList(value, property);
+        if (IsSymbol(t, '{')) return ParseBinary(value, property);
         break;
       case TokenKind::Error:
       case TokenKind::EndOfFile:
         break;
     }
-    ErrorAt(t, "bad value: expected a number, string, identifier, set or collection after " +
-                   property + " =, found " + Describe(t));
+    ErrorAt(t,
+            "bad value: expected a number, string, identifier, set, collection, list or binary "
+            "data after " +
+                property + " =, found " + Describe(t));
     return false;
   }
 
   // 'abc' + 'def': parts joined by +, on one line or over several.
   bool ParseString(Value& value) {
     value.kind = Value::Kind::String;
-    value.text = Take().text;
+    switch (JoinStringParts(value.text)) {
+      case Joined::Whole:
+        return true;
+      case Joined::TooLong:
+        Error(value.pos, StringTooLong());
+        return false;
+      case Joined::Broken:
+        return false;
+    }
+    return false;
+  }
+
+  enum class Joined { Whole, TooLong, Broken };
+
+  // The string token at hand and the parts + joins to it, into `text`. Broken: a + without a
+  // string after it, reported, and the token in its place is next.
+  Joined JoinStringParts(std::string& text) {
+    text = Take().text;
     bool tooLong = false;
     while (IsSymbol(Peek(), '+')) {
       Take();
       const Token& next = Peek();
       if (next.kind != TokenKind::String) {
         ErrorAt(next, "expected a string after +, found " + Describe(next));
-        return false;
+        return Joined::Broken;
       }
       // Past the limit the parts are still read, so that reading goes on after the last one.
-      tooLong = tooLong || value.text.size() + next.text.size() > kMaxStringBytes;
+      tooLong = tooLong || text.size() + next.text.size() > kMaxStringBytes;
       const Token part = Take();
-      if (!tooLong) value.text += part.text;
+      if (!tooLong) text += part.text;
     }
-    if (tooLong) {
-      Error(value.pos, "string too long: a string may hold at most " +
-                           std::to_string(kMaxStringBytes) + " bytes of UTF-8");
-      return false;
+    return tooLong ? Joined::TooLong : Joined::Whole;
+  }
+
+  static std::string StringTooLong() {
+    return "string too long: a string may hold at most " + std::to_string(kMaxStringBytes) +
+           " bytes of UTF-8";
+  }
+
+  // ( 'a' 'b' ): strings separated by blanks or line breaks; () is the empty list. Each string
+  // may be joined from parts with +, as elsewhere.
+  bool ParseList(Value& value, const std::string& property) {
+    value.kind = Value::Kind::StringList;
+    Take();
+    bool ok = true;
+    for (;;) {
+      const Token& t = Peek();
+      if (IsSymbol(t, ')')) {
+        Take();
+        return ok;
+      }
+      if (t.kind == TokenKind::String) {
+        if (value.strings.size() == kMaxListStrings) {
+          Error(PosOf(t), "too many strings: a list may hold at most " +
+                              std::to_string(kMaxListStrings) + " strings");
+          stopped_ = true;
+          return false;
+        }
+        const SourcePos at = PosOf(t);
+        std::string text;
+        switch (JoinStringParts(text)) {
+          case Joined::Whole:
+            value.strings.push_back(std::move(text));
+            continue;
+          case Joined::TooLong:
+            // Read whole, so the list goes on after it.
+            Error(at, StringTooLong());
+            ok = false;
+            continue;
+          case Joined::Broken:
+            return FailInList();
+        }
+      }
+      ErrorAt(t, "bad list: expected a string or the closing ) of " + property + ", found " +
+                     Describe(t));
+      // A property, end or header on a later line means the ) was left out: that line is read
+      // as what it is.
+      if (!SameLine(t) &&
+          (t.kind == TokenKind::EndOfFile || AtPropertyStart() || KeywordOf(t) != Keyword::None)) {
+        return false;
+      }
+      return FailInList();
     }
-    return true;
+  }
+
+  // After a fault inside a list: the rest of the line goes, and when the ) is not on it, nothing
+  // after can be trusted.
+  bool FailInList() {
+    if (SameLine(Peek())) {
+      SkipRestOfLine(1);
+    } else {
+      stopped_ = true;
+    }
+    return false;
+  }
+
+  // { 0A0B ... }: pairs of hexadecimal digits over any number of lines, read raw by the lexer.
+  bool ParseBinary(Value& value, const std::string& property) {
+    using Outcome = Lexer::BinaryScan::Outcome;
+    value.kind = Value::Kind::Binary;
+    const Token open = Take();
+    // Tokens read ahead past the brace are no tokens here: the lexer reads them again, raw.
+    count_ = 0;
+    lexer_.RestartAfter(open);
+    const Lexer::BinaryScan scan = lexer_.LexBinary(value.bytes, kMaxBinaryBytes);
+    switch (scan.outcome) {
+      case Outcome::Closed:
+        lastLine_ = scan.line;
+        lastEndColumn_ = scan.column;
+        return true;
+      case Outcome::TooLarge:
+        Error(value.pos, "binary data too large: " + property + " holds more than " +
+                             std::to_string(kMaxBinaryBytes) +
+                             " bytes; binary data may hold at most 1 MiB");
+        stopped_ = true;
+        return false;
+      case Outcome::EndOfFile:
+        Error(value.pos, "missing }: the binary data of " + property +
+                             " is not closed before the end of the file");
+        stopped_ = true;
+        return false;
+      case Outcome::BadRun:
+      case Outcome::OddRun:
+        break;
+    }
+    const SourcePos at{file_, scan.line, scan.column};
+    if (scan.outcome == Outcome::OddRun) {
+      Error(at, "bad binary data: " + Shorten(scan.run) +
+                    " has an odd number of hexadecimal digits; each byte is written as two");
+    } else {
+      Error(at, "bad binary data: expected pairs of hexadecimal digits or the closing } of " +
+                    property + ", found " + Shorten(scan.run));
+    }
+    // Reading goes on after a } on the faulty line; without one the data's end is unknown.
+    if (lexer_.SkipPastOnLine('}')) {
+      lastLine_ = scan.line;
+      lastEndColumn_ = lexer_.Column();
+    } else {
+      stopped_ = true;
+    }
+    return false;
   }
 
   // [a, b]; [] is the empty set. Like a collection, a set may go on over several lines.

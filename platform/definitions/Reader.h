@@ -15,10 +15,12 @@ namespace def {
 // input can exhaust the stack or hold the reader for long.
 inline constexpr std::size_t kMaxDefinitionBytes = 4 * 1024 * 1024;  // the whole text (4 MiB)
 inline constexpr int kMaxNesting = 64;  // objects and collections together; the root is level 1
-inline constexpr std::size_t kMaxStringBytes = 64 * 1024;  // one string value, as UTF-8
-inline constexpr std::size_t kMaxSetElements = 256;        // identifiers in one set
-inline constexpr std::size_t kMaxCollectionItems = 10000;  // items in one collection
-inline constexpr std::size_t kMaxObjects = 10000;          // object/inherited headers in one file
+inline constexpr std::size_t kMaxStringBytes = 64 * 1024;    // one string value, as UTF-8
+inline constexpr std::size_t kMaxSetElements = 256;          // identifiers in one set
+inline constexpr std::size_t kMaxCollectionItems = 10000;    // items in one collection
+inline constexpr std::size_t kMaxListStrings = 100000;       // strings in one ( ) list
+inline constexpr std::size_t kMaxBinaryBytes = 1024 * 1024;  // bytes in one { } value (1 MiB)
+inline constexpr std::size_t kMaxObjects = 10000;            // object/inherited headers in one file
 inline constexpr std::size_t kMaxErrors = 20;  // reported errors; one more says reading stopped
 
 struct ReadResult {

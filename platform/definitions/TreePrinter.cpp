@@ -1,6 +1,9 @@
 #include "platform/definitions/TreePrinter.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstddef>
+#include <system_error>
 
 namespace def {
 
@@ -64,6 +67,35 @@ void AppendValue(std::string& out, const Value& value, int level) {
       }
       out += ']';
       return;
+    case Value::Kind::StringList:
+      // As the class library writes it: a string a line, one level in, closed after the last.
+      out += '(';
+      for (const std::string& text : value.strings) {
+        out += '\n';
+        AppendIndent(out, level + 1);
+        AppendString(out, text);
+      }
+      out += ')';
+      return;
+    case Value::Kind::Float:
+      out += PrintFloat(value.real);
+      return;
+    case Value::Kind::Binary: {
+      // As the class library writes it: lines of 32 bytes, one level in, closed after the last.
+      static constexpr char kDigits[] = "0123456789ABCDEF";
+      constexpr std::size_t kBytesPerLine = 32;
+      out += '{';
+      for (std::size_t i = 0; i < value.bytes.size(); ++i) {
+        if (i % kBytesPerLine == 0) {
+          out += '\n';
+          AppendIndent(out, level + 1);
+        }
+        out += kDigits[value.bytes[i] >> 4];
+        out += kDigits[value.bytes[i] & 0xF];
+      }
+      out += '}';
+      return;
+    }
     case Value::Kind::Collection:
       // As the class library writes it: items one level in, the last `end` closed by `>`.
       out += '<';
@@ -104,6 +136,18 @@ void AppendNode(std::string& out, const Node& node, int level) {
 }
 
 }  // namespace
+
+std::string PrintFloat(double value) {
+  // The shortest digits that read back as the same double; always with a point, so that the
+  // reader takes them for a floating-point number and not a whole one.
+  char buffer[64];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  std::string text(buffer, error == std::errc() ? end : buffer);
+  const std::size_t exponent = text.find('e');
+  if (exponent != std::string::npos) text[exponent] = 'E';
+  if (text.find('.') == std::string::npos) text.insert(std::min(exponent, text.size()), ".0");
+  return text;
+}
 
 std::string PrintTree(const Node& tree) {
   std::string out;

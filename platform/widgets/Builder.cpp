@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 #include "platform/definitions/Merge.h"
 #include "platform/definitions/Names.h"
 #include "platform/definitions/Reader.h"
+#include "platform/definitions/TreePrinter.h"
 #include "platform/widgets/Form.h"
 #include "platform/widgets/Menus.h"
 #include "platform/widgets/TextMetrics.h"
@@ -21,6 +23,11 @@ std::string JoinDiagnostics(const std::vector<def::Diagnostic>& diagnostics) {
     text += d.ToString();
   }
   return text;
+}
+
+// "1 string", "3 strings".
+std::string Count(std::size_t n, const std::string& noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
 }
 
 // What a value is, for "expects X, found Y" messages.
@@ -37,6 +44,12 @@ std::string Describe(const def::Value& v) {
       return "a set";
     case def::Value::Kind::Collection:
       return "a collection";
+    case def::Value::Kind::StringList:
+      return "a list of " + Count(v.strings.size(), "string");
+    case def::Value::Kind::Float:
+      return "the number " + def::PrintFloat(v.real);
+    case def::Value::Kind::Binary:
+      return "binary data of " + Count(v.bytes.size(), "byte");
   }
   return "a value";
 }
@@ -205,7 +218,12 @@ class Builder {
                          def::DidYouMean(p.name, info.PropertyNames()));
         continue;
       }
-      ApplyValue(target, *prop, p, className);
+      try {
+        ApplyValue(target, *prop, p, className);
+      } catch (const std::invalid_argument& refused) {
+        // A setter that refuses a value (see PropertyInfo) leaves its object as it was.
+        Error(p.value.pos, className + "." + prop->name + ": " + refused.what());
+      }
     }
   }
 
@@ -220,6 +238,7 @@ class Builder {
     };
     switch (prop.type) {
       case PropertyType::Integer:
+        if (v.kind == Kind::Float) return mismatch("a whole number");
         if (v.kind != Kind::Integer) return mismatch("a number");
         if (v.integer < prop.minimum || v.integer > prop.maximum)
           return mismatch("a number from " + std::to_string(prop.minimum) + " to " +
@@ -296,6 +315,23 @@ class Builder {
       case PropertyType::Component:
         if (v.kind != Kind::Identifier) return mismatch("the name of a " + prop.componentClass);
         references_.push_back({&target, &prop, v.text, v.pos, where()});
+        return;
+      case PropertyType::StringList:
+        if (v.kind != Kind::StringList) return mismatch("a list of strings ( ... )");
+        prop.setStrings(target, v.strings);
+        return;
+      case PropertyType::Float: {
+        if (v.kind != Kind::Float && v.kind != Kind::Integer) return mismatch("a number");
+        const double number = v.kind == Kind::Float ? v.real : double(v.integer);
+        if (!prop.floatRange.Contains(number))
+          return mismatch("a number from " + def::PrintFloat(prop.floatRange.minimum) + " to " +
+                          def::PrintFloat(prop.floatRange.maximum));
+        prop.setFloat(target, number);
+        return;
+      }
+      case PropertyType::Binary:
+        if (v.kind != Kind::Binary) return mismatch("binary data { ... }");
+        prop.setBytes(target, v.bytes);
         return;
     }
   }

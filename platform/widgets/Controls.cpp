@@ -82,11 +82,19 @@ void TPanel::Paint(QPainter& painter) {
 TImage::TImage(TComponent* owner) : TControl(owner) {}
 
 TCanvas& TImage::Canvas() {
-  if (!canvas_) {
-    bitmap_ = std::make_unique<TBitmap>(Width(), Height());
-    canvas_ = std::make_unique<TCanvas>(*bitmap_);
-  }
+  if (!bitmap_) bitmap_ = std::make_unique<TBitmap>(Width(), Height());
+  if (!canvas_) canvas_ = std::make_unique<TCanvas>(*bitmap_);
   return *canvas_;
+}
+
+void TImage::SetPicture(TBitmap picture) {
+  // Into the same bitmap object, which a canvas already made keeps pointing to.
+  if (bitmap_) {
+    *bitmap_ = std::move(picture);
+  } else {
+    bitmap_ = std::make_unique<TBitmap>(std::move(picture));
+  }
+  Invalidate();
 }
 
 void TImage::SetStretch(bool stretch) {

@@ -50,6 +50,8 @@ class TImage : public TControl {
   TCanvas& Canvas();
   // The picture, or nullptr while the image has none.
   const TBitmap* Picture() const { return bitmap_.get(); }
+  // Shows `picture` from now on; the canvas, if made already, paints it.
+  void SetPicture(TBitmap picture);
   bool Stretch() const { return stretch_; }
   void SetStretch(bool stretch);
 

@@ -1,5 +1,6 @@
 // Every class and property that definitions may use. One explicit function registers them all,
 // so nothing depends on static objects that a linker might drop.
+#include "platform/graphics/Picture.h"
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/Form.h"
 #include "platform/widgets/Menus.h"
@@ -106,7 +107,10 @@ ClassRegistry MakeStandardClasses() {
 
   ClassBuilder<TImage>(r.Add(TImage::kClassName, &control))
       .Creatable(true)
-      .Boolean("Stretch", [](TImage& c, bool v) { c.SetStretch(v); });
+      .Boolean("Stretch", [](TImage& c, bool v) { c.SetStretch(v); })
+      .Binary("Picture.Data", [](TImage& c, const std::vector<std::uint8_t>& png) {
+        c.SetPicture(DecodePng(png, kMaxControlExtent));
+      });
 
   ClassBuilder<TBevel>(r.Add(TBevel::kClassName, &control))
       .Creatable(true)
@@ -170,6 +174,7 @@ ClassRegistry MakeStandardClasses() {
   RegisterPages(r, control);
   RegisterEdits(r, control);
   RegisterButtons(r, control);
+  RegisterDates(r, control);
   return r;
 }
 

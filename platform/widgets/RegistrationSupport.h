@@ -108,3 +108,4 @@ void RegisterMenus(ClassRegistry& registry, const ClassInfo& control);
 void RegisterPages(ClassRegistry& registry, const ClassInfo& control);
 void RegisterEdits(ClassRegistry& r, const ClassInfo& control);    // Edits.cpp
 void RegisterButtons(ClassRegistry& r, const ClassInfo& control);  // Buttons.cpp
+void RegisterDates(ClassRegistry& r, const ClassInfo& control);  // Dates.cpp

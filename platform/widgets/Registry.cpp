@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/definitions/TreePrinter.h"
+
 const std::pair<std::string, int>* EnumType::Find(const std::string& identifier) const {
   for (const auto& v : values)
     if (SameText(v.first, identifier)) return &v;
@@ -28,6 +30,12 @@ std::string PropertyInfo::TypeName() const {
       return eventType == EventTypeName<TNotifyEvent>::value ? "event" : eventType;
     case PropertyType::Component:
       return componentClass;
+    case PropertyType::StringList:
+      return "TStrings";
+    case PropertyType::Float:
+      return "Double";
+    case PropertyType::Binary:
+      return "binary data";
   }
   return {};
 }
@@ -115,6 +123,14 @@ std::string DescribeClasses(const ClassRegistry& registry) {
         values = "a handler of the form class";
       } else if (p.type == PropertyType::Component) {
         values = "the name of a " + p.componentClass + " of the form";
+      } else if (p.type == PropertyType::StringList) {
+        values = "strings in ( )";
+      } else if (p.type == PropertyType::Float) {
+        values = p.floatRange.Unlimited() ? ""
+                                          : def::PrintFloat(p.floatRange.minimum) + " to " +
+                                                def::PrintFloat(p.floatRange.maximum);
+      } else if (p.type == PropertyType::Binary) {
+        values = "hexadecimal bytes in { }";
       }
       text += "| " + info->name + " | " + p.name + " | " + p.TypeName() + " | " + values + " |\n";
     }

@@ -4,8 +4,10 @@
 
 #include <any>
 #include <climits>
+#include <concepts>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,13 +27,35 @@ struct EnumType {
   const std::pair<std::string, int>* Find(const std::string& identifier) const;
 };
 
-enum class PropertyType { Integer, Boolean, String, Enum, Set, Collection, Event, Component };
+enum class PropertyType {
+  Integer,
+  Boolean,
+  String,
+  Enum,
+  Set,
+  Collection,
+  Event,
+  Component,
+  StringList,
+  Float,
+  Binary
+};
 
 // The numbers a property accepts; the builder refuses any other at its place in the definition.
 struct NumberRange {
   std::int64_t minimum = INT32_MIN;
   std::int64_t maximum = INT32_MAX;
   bool Contains(std::int64_t v) const { return v >= minimum && v <= maximum; }
+};
+
+// The same for a floating-point property; by default every finite number.
+struct FloatRange {
+  double minimum = std::numeric_limits<double>::lowest();
+  double maximum = std::numeric_limits<double>::max();
+  bool Contains(double v) const { return v >= minimum && v <= maximum; }
+  bool Unlimited() const {
+    return minimum == FloatRange().minimum && maximum == FloatRange().maximum;
+  }
 };
 
 // What a definition may ask of a control, so that no definition makes a window, widget or image
@@ -54,8 +78,11 @@ struct PropertyInfo {
   // Integer, and Enum types that take plain numbers: the values accepted; others are refused
   // with the property's position.
   std::int64_t minimum = INT32_MIN, maximum = INT32_MAX;
+  FloatRange floatRange;  // Float: the same
 
-  // The setter for the property's type; the builder calls the one that fits.
+  // The setter for the property's type; the builder calls the one that fits. A setter refuses a
+  // value it cannot take (a picture that does not decode) by throwing std::invalid_argument,
+  // leaving its object as it was; the builder reports the message at the value's place.
   std::function<void(TObject&, std::int64_t)> setNumber;      // Integer, Boolean, Enum, Set
   std::function<void(TObject&, const std::string&)> setText;  // String
   // Event: stores the handler, a std::function of the event's type named by eventType.
@@ -65,6 +92,9 @@ struct PropertyInfo {
   std::function<TObject&(TObject&)> addItem;  // Collection
   // Component: stores the component; false when it is not of componentClass.
   std::function<bool(TObject&, TComponent*)> setComponent;
+  std::function<void(TObject&, const std::vector<std::string>&)> setStrings;  // StringList
+  std::function<void(TObject&, double)> setFloat;                             // Float
+  std::function<void(TObject&, const std::vector<std::uint8_t>&)> setBytes;   // Binary
 
   std::string TypeName() const;  // "Integer", "TAlign", "set of TAnchorKind", ...
 };
@@ -170,10 +200,52 @@ class ClassBuilder {
     info_.properties.push_back(std::move(p));
     return *this;
   }
+  // The strings of a ( ) list, in order (Lines.Strings, Items.Strings).
+  ClassBuilder& StringList(std::string name,
+                           std::function<void(T&, const std::vector<std::string>&)> set) {
+    PropertyInfo p;
+    p.name = std::move(name);
+    p.type = PropertyType::StringList;
+    p.setStrings = [set](TObject& o, const std::vector<std::string>& v) {
+      set(static_cast<T&>(o), v);
+    };
+    info_.properties.push_back(std::move(p));
+    return *this;
+  }
+  // A floating-point number (a date as a day count); a whole number is taken too.
+  ClassBuilder& Float(std::string name, std::function<void(T&, double)> set,
+                      FloatRange range = {}) {
+    PropertyInfo p;
+    p.name = std::move(name);
+    p.type = PropertyType::Float;
+    p.floatRange = range;
+    p.setFloat = [set](TObject& o, double v) { set(static_cast<T&>(o), v); };
+    info_.properties.push_back(std::move(p));
+    return *this;
+  }
+  // The bytes of a { } value (Picture.Data).
+  ClassBuilder& Binary(std::string name,
+                       std::function<void(T&, const std::vector<std::uint8_t>&)> set) {
+    PropertyInfo p;
+    p.name = std::move(name);
+    p.type = PropertyType::Binary;
+    p.setBytes = [set](TObject& o, const std::vector<std::uint8_t>& v) {
+      set(static_cast<T&>(o), v);
+    };
+    info_.properties.push_back(std::move(p));
+    return *this;
+  }
   // Limits the numbers the property added last accepts.
   ClassBuilder& Within(NumberRange range) {
     info_.properties.back().minimum = range.minimum;
     info_.properties.back().maximum = range.maximum;
+    return *this;
+  }
+  // The same for a Float property. A template, so that Within({0, 10}) still means a NumberRange:
+  // a braced list deduces no type.
+  template <class Range>
+  requires std::same_as<Range, FloatRange> ClassBuilder& Within(Range range) {
+    info_.properties.back().floatRange = range;
     return *this;
   }
   // A property naming another component of the form, which may be declared later in the

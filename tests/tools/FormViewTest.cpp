@@ -324,6 +324,11 @@ const std::string kStringWithControls =
 const std::string kStringWithControlsShown =
     ":2:10: TFPadrao.Left expects a number, found the string 'Padrão \\x1B]0;title\\x07" +
     Repeat(" x", 31) + " ...'\n";
+// A PNG header claiming 9000 x 10 pixels, with no pixel data after it.
+const std::string kPictureTooLarge =
+    "      Stretch = True\n"
+    "      Picture.Data = {\n"
+    "        89504E470D0A1A0A0000000D49484452000023280000000A080600000000000000}\n";
 const std::string kHugeName = "  " + std::string(3 << 20, 'A') + " = 1";
 const std::string kHugeNameShown =
     ":2:3: unknown property TFPadrao." + std::string(80, 'A') + "...\n";
@@ -369,7 +374,13 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"ControlCharactersAndALongString", "forms/FPadrao.form", "  Left = 0",
                   kStringWithControls.c_str(), 1, kStringWithControlsShown.c_str(), "", 1},
         CheckCase{"AHugeName", "forms/FPadrao.form", "  Left = 0", kHugeName.c_str(), 1,
-                  kHugeNameShown.c_str(), "", 1}),
+                  kHugeNameShown.c_str(), "", 1},
+        // Refused at its data from its header alone, and told once for every derived class.
+        CheckCase{"APictureTooLarge", "forms/FPadrao.form", "      Stretch = True\n",
+                  kPictureTooLarge.c_str(), 1,
+                  ":32:22: TImage.Picture.Data: the PNG picture is 9000 x 10 pixels; a picture may "
+                  "be 1 to 8192 pixels a side\n",
+                  "", 1}),
     [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 TEST(FormView, RefusesWhatItCannotDoWithAClearMessage) {

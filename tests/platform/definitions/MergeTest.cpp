@@ -208,6 +208,43 @@ TEST_P(MergeTest, ACollectionGivenAgainReplacesTheOldOneWhole) {
   EXPECT_TRUE(merged.tree.children[1].properties[0].value.items.empty());
 }
 
+TEST_P(MergeTest, ListsNumbersAndBinaryDataGivenAgainReplaceTheOldOnesWhole) {
+  Chain chain(GetParam());
+  chain
+      .Add("FPadrao",
+           "object FPadrao: TFPadrao\n"
+           "  Items.Strings = (\n"
+           "    'um'\n"
+           "    'dois'\n"
+           "    'tres')\n"
+           "  Date = 45292.5\n"
+           "  Picture.Data = {0A0B0C0D}\n"
+           "  Lines.Strings = ('fica')\n"
+           "end\n")
+      .Add("FMenu",
+           "inherited FMenu: TFMenu\n"
+           "  items.strings = ('novo')\n"
+           "  Picture.Data = {FF}\n"
+           "  Date = 7\n"
+           "end\n");
+  const MergeResult merged = chain.Merge();
+  ASSERT_TRUE(merged.ok()) << ErrorText(merged.errors);
+  EXPECT_EQ(PrintTree(merged.tree),
+            "object FMenu: TFMenu\n"
+            "  Items.Strings = (\n"
+            "    'novo')\n"
+            "  Date = 7\n"
+            "  Picture.Data = {\n"
+            "    FF}\n"
+            "  Lines.Strings = (\n"
+            "    'fica')\n"
+            "end\n");
+  // The values the derived definition set carry its positions, for the builder's errors.
+  EXPECT_EQ(At(merged.tree.properties[0].value.pos), "FMenu.form:2:19");
+  EXPECT_EQ(At(merged.tree.properties[2].value.pos), "FMenu.form:3:18");
+  EXPECT_EQ(At(merged.tree.properties[3].value.pos), "FPadrao.form:8:19");
+}
+
 TEST_P(MergeTest, ASingleDefinitionMergesToItself) {
   Chain chain(GetParam());
   chain.Add("FPadrao", kPadrao);

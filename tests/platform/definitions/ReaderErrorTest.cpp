@@ -24,14 +24,105 @@ TEST(ReaderErrorTest, Numbers) {
             "2147483647\n");
   EXPECT_EQ(InObject("  A = 12abc\n"),
             "F.form:2:7: bad number: 12abc: expected only digits, with an optional - in front\n");
-  EXPECT_EQ(InObject("  A = 1.5\n"),
-            "F.form:2:7: bad number: 1.5: numbers with a fraction are not supported, only whole "
-            "numbers\n");
   EXPECT_EQ(InObject("  A = $FF\n"),
             "F.form:2:7: bad number: $FF: hexadecimal numbers are not supported; write the number "
             "in decimal\n");
   EXPECT_EQ(InObject("  A = - 5\n"),
             "F.form:2:7: bad number: the - must stand directly before the digits\n");
+}
+
+TEST(ReaderErrorTest, Floats) {
+  const std::string kForm =
+      ": a floating-point number is digits, a point, digits and an optional exponent (-0.5, "
+      "45292.0, 1.5E+003)\n";
+  EXPECT_EQ(InObject("  A = 1.\n"), "F.form:2:7: bad number: 1." + kForm);
+  EXPECT_EQ(InObject("  A = 1.5.2\n"), "F.form:2:7: bad number: 1.5.2" + kForm);
+  EXPECT_EQ(InObject("  A = 1.5x\n"), "F.form:2:7: bad number: 1.5x" + kForm);
+  EXPECT_EQ(InObject("  A = 1.5E+\n"), "F.form:2:7: bad number: 1.5E" + kForm);
+  EXPECT_EQ(InObject("  A = 1.e5\n"), "F.form:2:7: bad number: 1.e5" + kForm);
+  const std::string kRange =
+      " is out of range; floating-point numbers go from 4.9E-324 to 1.7976931348623157E+308 in "
+      "magnitude, and 0\n";
+  EXPECT_EQ(InObject("  A = 1E400\n"), "F.form:2:7: bad number: 1E400" + kRange);
+  EXPECT_EQ(InObject("  A = 1.8E308\n"), "F.form:2:7: bad number: 1.8E308" + kRange);
+  EXPECT_EQ(InObject("  A = -1E-400\n"), "F.form:2:7: bad number: -1E-400" + kRange);
+  EXPECT_EQ(InObject("  A = - 1.5\n"),
+            "F.form:2:7: bad number: the - must stand directly before the digits\n");
+}
+
+TEST(ReaderErrorTest, Lists) {
+  const std::string kBadNumber =
+      "bad number: 1x: expected only digits, with an optional - in front\n";
+  // A fault with the ) on its line: reading goes on after it.
+  EXPECT_EQ(InObject("  L = ( 'a' 5 'b' )\n  Tag = 1x\n"),
+            "F.form:2:13: bad list: expected a string or the closing ) of L, found 5\n"
+            "F.form:3:9: " +
+                kBadNumber);
+  EXPECT_EQ(InObject("  L = ('a', 'b')\n  Tag = 1x\n"),
+            "F.form:2:11: bad list: expected a string or the closing ) of L, found ,\n"
+            "F.form:3:9: " +
+                kBadNumber);
+  EXPECT_EQ(InObject("  L = ('a' + )\n  Tag = 1x\n"),
+            "F.form:2:14: expected a string after +, found )\n"
+            "F.form:3:9: " +
+                kBadNumber);
+  // A property where a string should be: the ) was left out, and the property is read.
+  EXPECT_EQ(InObject("  L = (\n    'a'\n  Tag = 1\n  W = 1x\n"),
+            "F.form:4:3: bad list: expected a string or the closing ) of L, found Tag\n"
+            "F.form:5:7: " +
+                kBadNumber);
+  EXPECT_EQ(InObject("  L = (\n    'a'\n"),
+            "F.form:4:1: bad list: expected a string or the closing ) of L, found end\n");
+  EXPECT_EQ(ReadErrors("object F: TF\n  L = ('a'"),
+            "F.form:2:11: bad list: expected a string or the closing ) of L, found the end of the "
+            "file\n"
+            "F.form:1:1: missing end: object F: TF is not closed before the end of the file\n");
+  // A fault that leaves the list open: nothing after it can be trusted.
+  EXPECT_EQ(InObject("  L = (\n    'a'\n    5\n    'b')\n  Tag = 1x\n"),
+            "F.form:4:5: bad list: expected a string or the closing ) of L, found 5\n");
+  EXPECT_EQ(InObject("  L = ('a\n  Tag = 1x\n"),
+            "F.form:2:8: unterminated string: the closing ' is missing before the end of the "
+            "line\n");
+  EXPECT_EQ(InObject("  L = ('a' +\n  Tag = 1x)\n  W = 1x\n"),
+            "F.form:3:3: expected a string after +, found Tag\n");
+}
+
+TEST(ReaderErrorTest, BinaryData) {
+  const std::string kBadNumber =
+      "bad number: 1x: expected only digits, with an optional - in front\n";
+  // A fault with the } on its line: reading goes on after it.
+  EXPECT_EQ(InObject("  D = { 0A0G }\n  Tag = 1x\n"),
+            "F.form:2:9: bad binary data: expected pairs of hexadecimal digits or the closing } "
+            "of D, found 0A0G\n"
+            "F.form:3:9: " +
+                kBadNumber);
+  EXPECT_EQ(InObject("  D = {0A0}\n  Tag = 1x\n"),
+            "F.form:2:8: bad binary data: 0A0 has an odd number of hexadecimal digits; each byte "
+            "is written as two\n"
+            "F.form:3:9: " +
+                kBadNumber);
+  EXPECT_EQ(InObject("  D = {0A 'x'}\n"),
+            "F.form:2:11: bad binary data: expected pairs of hexadecimal digits or the closing } "
+            "of D, found 'x'\n");
+  EXPECT_EQ(InObject("  D = {0A\xE2\x80\x98}\n"),
+            "F.form:2:8: bad binary data: expected pairs of hexadecimal digits or the closing } "
+            "of D, found 0A\xE2\x80\x98\n");
+  // A fault that leaves the data open stops reading: its end is unknown.
+  EXPECT_EQ(InObject("  D = {\n    0A0B\n    0C0\n    }\n  Tag = 1x\n"),
+            "F.form:4:5: bad binary data: 0C0 has an odd number of hexadecimal digits; each byte "
+            "is written as two\n");
+  EXPECT_EQ(InObject("  D = {\n    0A0B\n  Caption = 'x'\n"),
+            "F.form:4:3: bad binary data: expected pairs of hexadecimal digits or the closing } "
+            "of D, found Caption\n");
+  EXPECT_EQ(ReadErrors("object F: TF\n  D = { 0A0B"),
+            "F.form:2:7: missing }: the binary data of D is not closed before the end of the "
+            "file\n");
+  // The line of the } is the value's last: what follows on it is a fault.
+  EXPECT_EQ(InObject("  D = {\n    0A} x\n"),
+            "F.form:3:9: expected the end of the line after the value of D, found x\n");
+  // The lexer reads the data raw: a } closes it wherever it stands.
+  EXPECT_EQ(InObject("  D = {00}} x\n"),
+            "F.form:2:11: expected the end of the line after the value of D, found }\n");
 }
 
 TEST(ReaderErrorTest, CharacterCodes) {
@@ -62,8 +153,8 @@ TEST(ReaderErrorTest, Strings) {
   EXPECT_EQ(InObject("  S = 'abc' +\n  Width = 5\n"),
             "F.form:3:3: expected a string after +, found Width\n");
   EXPECT_EQ(InObject("  S = \xE2\x80\x98x\xE2\x80\x99\n"),
-            "F.form:2:7: bad value: expected a number, string, identifier, set or collection after "
-            "S =, found the character \xE2\x80\x98 (U+2018)\n");
+            "F.form:2:7: bad value: expected a number, string, identifier, set, collection, list "
+            "or binary data after S =, found the character \xE2\x80\x98 (U+2018)\n");
 }
 
 TEST(ReaderErrorTest, Values) {
@@ -71,16 +162,12 @@ TEST(ReaderErrorTest, Values) {
             "F.form:2:12: value missing: expected a value after Caption =, found the end of the "
             "file\n"
             "F.form:1:1: missing end: object F: TF is not closed before the end of the file\n");
-  EXPECT_EQ(
-      InObject("  Caption = =\n"),
-      "F.form:2:13: bad value: expected a number, string, identifier, set or collection after "
-      "Caption =, found =\n");
-  EXPECT_EQ(
-      InObject("  Lines.Strings = (\n    'a')\n  Tag = x y\n"),
-      "F.form:2:19: unsupported value: lists in ( ) are not supported; reading stopped here\n");
-  EXPECT_EQ(InObject("  Picture.Data = {\n    0A0B}\n"),
-            "F.form:2:18: unsupported value: binary data in { } is not supported; reading stopped "
-            "here\n");
+  EXPECT_EQ(InObject("  Caption = =\n"),
+            "F.form:2:13: bad value: expected a number, string, identifier, set, collection, list "
+            "or binary data after Caption =, found =\n");
+  EXPECT_EQ(InObject("  Caption = )\n"),
+            "F.form:2:13: bad value: expected a number, string, identifier, set, collection, list "
+            "or binary data after Caption =, found )\n");
   EXPECT_EQ(InObject("  A = x\x07\n"),
             "F.form:2:8: expected the end of the line after the value of A, found the control "
             "character U+0007\n");

@@ -94,6 +94,50 @@ TEST(ReaderLimitTest, CollectionItems) {
             "F.form:20003:1: too many items: a collection may hold at most 10000 items");
 }
 
+TEST(ReaderLimitTest, StringsInOneList) {
+  std::string strings;
+  for (std::size_t i = 0; i < kMaxListStrings; ++i) strings += "'x'\n";
+  const ReadResult full = ReadDefinition("object F: TF\nL = (\n" + strings + ")\nend\n", "F.form");
+  ASSERT_TRUE(full.ok()) << ErrorText(full.errors);
+  EXPECT_EQ(full.root.properties[0].value.strings.size(), kMaxListStrings);
+  const ReadResult result =
+      ReadDefinition("object F: TF\nL = (\n" + strings + "'y')\nend\n", "F.form");
+  EXPECT_EQ(ErrorText(result.errors),
+            "F.form:100003:1: too many strings: a list may hold at most 100000 strings\n");
+}
+
+TEST(ReaderLimitTest, AStringInAListTooLongIsReportedAndTheListReadOn) {
+  const std::string atLimit(kMaxStringBytes, 'x');
+  EXPECT_TRUE(ReadDefinition("object F: TF\nL = ('" + atLimit + "')\nend\n", "F.form").ok());
+  EXPECT_EQ(ErrorText(ReadDefinition("object F: TF\nL = ('" + atLimit + "' + 'x' 'ok'\n'no' +\n" +
+                                         "#65)\nT = 1x\nend\n",
+                                     "F.form")
+                          .errors),
+            "F.form:2:6: string too long: a string may hold at most 65536 bytes of UTF-8\n"
+            "F.form:5:5: bad number: 1x: expected only digits, with an optional - in front\n");
+}
+
+// `bytes` bytes of binary data as the class library writes it, 32 to a line.
+std::string BinaryOf(std::size_t bytes) {
+  std::string text = "{";
+  for (std::size_t i = 0; i < bytes; ++i) text += (i % 32 == 0 ? "\n  A5" : "A5");
+  return text + "}";
+}
+
+TEST(ReaderLimitTest, BinaryDataSize) {
+  const ReadResult full =
+      ReadDefinition("object F: TF\nD = " + BinaryOf(kMaxBinaryBytes) + "\nend\n", "F.form");
+  ASSERT_TRUE(full.ok()) << ErrorText(full.errors);
+  EXPECT_EQ(full.root.properties[0].value.bytes.size(), kMaxBinaryBytes);
+  // Reported at the value, and reading stops.
+  EXPECT_EQ(ErrorText(ReadDefinition(
+                          "object F: TF\nD = " + BinaryOf(kMaxBinaryBytes + 1) + "\nT = 1x\nend\n",
+                          "F.form")
+                          .errors),
+            "F.form:2:5: binary data too large: D holds more than 1048576 bytes; binary data may "
+            "hold at most 1 MiB\n");
+}
+
 TEST(ReaderLimitTest, ObjectsInOneDefinition) {
   std::string children;
   for (std::size_t i = 1; i < kMaxObjects; ++i)
@@ -114,8 +158,15 @@ constexpr std::string_view kValid =
     "    'x'\n"
     "  Font.Height = -11\n"
     "  Anchors = [akLeft, akTop]\n"
+    "  Items.Strings = (\n"
+    "    'a' + 'b'\n"
+    "    #13#10)\n"
+    "  Date = -45292.75E-1\n"
     "  inherited pnlCabecalho: TPanel\n"
     "    Width = 500\n"
+    "    Picture.Data = {\n"
+    "      89504E47\n"
+    "      0d0a}\n"
     "  end\n"
     "  object stbClientes: TStatusBar\n"
     "    Panels = <\n"

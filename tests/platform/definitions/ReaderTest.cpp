@@ -1,6 +1,9 @@
 // Reading well-formed definitions: the tree, the values and the positions they give.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "platform/definitions/Reader.h"
 #include "tests/platform/definitions/DefinitionTestSupport.h"
 
@@ -263,6 +266,127 @@ TEST(ReaderTest, CollectionsEmptyManyAndNested) {
   EXPECT_EQ(inner.items[0].properties[0].value.integer, 1);
   EXPECT_TRUE(inner.items[1].properties.empty());
   EXPECT_EQ(columns.items[1].properties[0].value.text, "B");
+}
+
+// The one value of "object F: TF / V = `written` / end".
+Value ReadValue(std::string_view written) {
+  const Node root = ReadOk("object F: TF\n  V = " + std::string(written) + "\nend\n");
+  if (root.properties.size() != 1) {
+    ADD_FAILURE() << "no value in " << written;
+    return {};
+  }
+  return root.properties[0].value;
+}
+
+using Strings = std::vector<std::string>;
+
+TEST(ReaderTest, StringListsHoldStringsWrittenAsElsewhere) {
+  const struct {
+    std::string_view written;
+    Strings strings;
+  } cases[] = {
+      {"( 'Ativo' 'Inativo' )", {"Ativo", "Inativo"}},
+      {"()", {}},
+      {"(\n  )", {}},
+      {"(\n    'Ativo'\n    'Inativo')", {"Ativo", "Inativo"}},
+      {"('a''b' '')", {"a'b", ""}},
+      {"('Padr'#227'o' #13#10 #$41)", {"Padr\xC3\xA3o", "\r\n", "A"}},
+      // + joins parts into one string, over lines too; without it they are two.
+      {"('a' + 'b'\n  'c' +\n  'd'\n  'e')", {"ab", "cd", "e"}},
+      {"('a'\n  + 'b')", {"ab"}},
+      {"('x'\t'y')", {"x", "y"}},
+  };
+  for (const auto& c : cases) {
+    const Value value = ReadValue(c.written);
+    EXPECT_EQ(value.kind, Value::Kind::StringList) << c.written;
+    EXPECT_EQ(value.strings, c.strings) << c.written;
+  }
+}
+
+TEST(ReaderTest, FloatsAreTheNearestDouble) {
+  const struct {
+    std::string_view written;
+    double real;
+  } cases[] = {
+      {"45292.000000000000000000", 45292.0},
+      {"45292.750000000000000000", 45292.75},
+      {"-0.5", -0.5},
+      {"0.1", 0.1},
+      {"1.5E+003", 1500.0},
+      {"1.5e-3", 0.0015},
+      {"1E5", 100000.0},
+      {"2.5E0", 2.5},
+      {"007.50", 7.5},
+      {"99999999999.5", 99999999999.5},  // beyond the integers' range, but a float
+      {"1.7976931348623157E+308", 1.7976931348623157E+308},
+      {"4.9E-324", 4.9E-324},  // the smallest subnormal
+      {"0.30000000000000004", 0.30000000000000004},
+  };
+  for (const auto& c : cases) {
+    const Value value = ReadValue(c.written);
+    EXPECT_EQ(value.kind, Value::Kind::Float) << c.written;
+    EXPECT_EQ(value.real, c.real) << c.written;
+  }
+  const Value negativeZero = ReadValue("-0.0");
+  EXPECT_EQ(negativeZero.kind, Value::Kind::Float);
+  EXPECT_TRUE(std::signbit(negativeZero.real));
+  // Without a point or an exponent a number stays whole.
+  EXPECT_EQ(ReadValue("45292").kind, Value::Kind::Integer);
+}
+
+std::vector<std::uint8_t> Bytes(std::initializer_list<int> values) {
+  std::vector<std::uint8_t> bytes;
+  for (int v : values) bytes.push_back(static_cast<std::uint8_t>(v));
+  return bytes;
+}
+
+TEST(ReaderTest, BinaryDataIsPairsOfHexadecimalDigits) {
+  const struct {
+    std::string_view written;
+    std::vector<std::uint8_t> bytes;
+  } cases[] = {
+      {"{ 89504E47 }", Bytes({0x89, 0x50, 0x4E, 0x47})},
+      {"{}", {}},
+      {"{\n  }", {}},
+      {"{\n    0A0B0C\n    FF00}", Bytes({0x0A, 0x0B, 0x0C, 0xFF, 0x00})},
+      {"{ab cd\tef\r\n  01 }", Bytes({0xAB, 0xCD, 0xEF, 0x01})},
+  };
+  for (const auto& c : cases) {
+    const Value value = ReadValue(c.written);
+    EXPECT_EQ(value.kind, Value::Kind::Binary) << c.written;
+    EXPECT_EQ(value.bytes, c.bytes) << c.written;
+  }
+}
+
+TEST(ReaderTest, PositionsAroundTheNewValuesStayExact) {
+  // The lexer reads binary data raw and lists over several lines: what follows must still be
+  // placed where it stands.
+  const ReadResult result = ReadDefinition(
+      "object F: TF\n"
+      "  Items.Strings = (\n"
+      "    'a'\n"
+      "    'b')\n"
+      "  Date = -1.5E+003\n"
+      "  Picture.Data = {\n"
+      "    0A0B\n"
+      "    0C}\n"
+      "  Tag = 1\n"
+      "  D = {00} x\n"
+      "end\n",
+      "F.form");
+  ASSERT_EQ(result.errors.size(), 1u);
+  EXPECT_EQ(result.errors[0].ToString(),
+            "F.form:10:12: expected the end of the line after the value of D, found x");
+  const std::vector<Property>& properties = result.root.properties;
+  ASSERT_EQ(properties.size(), 5u);
+  const auto at = [](const SourcePos& pos) {
+    return std::to_string(pos.line) + ":" + std::to_string(pos.column);
+  };
+  EXPECT_EQ(at(properties[0].value.pos), "2:19");  // the (
+  EXPECT_EQ(at(properties[1].value.pos), "5:10");  // the - of the number
+  EXPECT_EQ(at(properties[2].value.pos), "6:18");  // the {
+  EXPECT_EQ(at(properties[3].pos), "9:3");
+  EXPECT_EQ(properties[2].value.bytes, Bytes({0x0A, 0x0B, 0x0C}));
 }
 
 TEST(ReaderTest, KeywordsCanNameProperties) {

@@ -1,6 +1,12 @@
 // PrintTree writes the definition syntax back, and the reader reads it to the same tree.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+
 #include "platform/definitions/Reader.h"
 #include "platform/definitions/TreePrinter.h"
 #include "tests/platform/definitions/DefinitionTestSupport.h"
@@ -21,6 +27,18 @@ constexpr std::string_view kCanonical =
     "  Hint = 'it''s'#13#10'two lines'\n"
     "  Empty = ''\n"
     "  Nothing = <>\n"
+    "  Items.Strings = (\n"
+    "    'Ativo'\n"
+    "    'it''s'#13#10'two lines'\n"
+    "    '')\n"
+    "  NoLines.Strings = ()\n"
+    "  Date = 45292.75\n"
+    "  Tiny = -1.5E-07\n"
+    "  Whole = 1.0E+20\n"
+    "  Picture.Data = {\n"
+    "    000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F\n"
+    "    89504E47}\n"
+    "  NoData = {}\n"
     "  inherited pnlCabecalho: TPanel\n"
     "    Width = 500\n"
     "  end\n"
@@ -29,6 +47,10 @@ constexpr std::string_view kCanonical =
     "    Panels = <\n"
     "      item\n"
     "        Width = 350\n"
+    "        Lines = (\n"
+    "          'x')\n"
+    "        Data = {\n"
+    "          FF}\n"
     "        Sub = <\n"
     "          item\n"
     "          end>\n"
@@ -51,6 +73,9 @@ TEST(TreePrinterTest, NormalisesLayoutAndStringForms) {
       "Caption='a'+\n  'b'#65\n"
       "   S = [ x,y ]\n"
       "P = <  item\nW=1\n end  >\n"
+      "L = ( 'a' + 'b' #65 )\n"
+      "R = 1.5E+003\n"
+      "D = { 0a0b\n 0c }\n"
       "eNd\n");
   EXPECT_EQ(PrintTree(root),
             "object F: TF\n"
@@ -60,7 +85,63 @@ TEST(TreePrinterTest, NormalisesLayoutAndStringForms) {
             "    item\n"
             "      W = 1\n"
             "    end>\n"
+            "  L = (\n"
+            "    'ab'\n"
+            "    'A')\n"
+            "  R = 1500.0\n"
+            "  D = {\n"
+            "    0A0B0C}\n"
             "end\n");
+}
+
+// The value a definition holding only "V = `written`" reads.
+double ReadFloat(const std::string& written) {
+  const ReadResult read = ReadDefinition("object F: TF\n  V = " + written + "\nend\n", "F.form");
+  if (!read.ok() || read.root.properties.empty() ||
+      read.root.properties[0].value.kind != Value::Kind::Float) {
+    ADD_FAILURE() << written << " does not read as a float: " << test::ErrorText(read.errors);
+    return std::nan("");
+  }
+  return read.root.properties[0].value.real;
+}
+
+bool SameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+TEST(TreePrinterTest, FloatsPrintShortAndReadBackBitForBit) {
+  const struct {
+    double value;
+    std::string_view printed;
+  } cases[] = {
+      {45292.0, "45292.0"},
+      {45292.75, "45292.75"},
+      {-0.5, "-0.5"},
+      {0.0, "0.0"},
+      {-0.0, "-0.0"},
+      {0.1, "0.1"},
+      {1.0 / 3, "0.3333333333333333"},
+      {1500.0, "1500.0"},
+      {1e20, "1.0E+20"},
+      {1.5e-7, "1.5E-07"},
+      {std::numeric_limits<double>::max(), "1.7976931348623157E+308"},
+      {std::numeric_limits<double>::denorm_min(), "5.0E-324"},
+      {std::numeric_limits<double>::lowest(), "-1.7976931348623157E+308"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PrintFloat(c.value), c.printed);
+    EXPECT_TRUE(SameBits(ReadFloat(PrintFloat(c.value)), c.value)) << c.printed;
+  }
+}
+
+TEST(TreePrinterTest, AnyFiniteDoubleSurvivesARoundTrip) {
+  std::mt19937_64 random(45292);
+  for (int i = 0; i < 20000; ++i) {
+    const double value = std::bit_cast<double>(random());
+    if (!std::isfinite(value)) continue;
+    const std::string printed = PrintFloat(value);
+    ASSERT_TRUE(SameBits(ReadFloat(printed), value)) << printed;
+  }
 }
 
 Node WithString(std::string text) {
@@ -132,6 +213,15 @@ TEST(TreePrinterTest, SameContentSeesEveryDifference) {
   EXPECT_FALSE(SameContent(original, changed));
   changed = original;
   changed.properties[4].value.set.pop_back();
+  EXPECT_FALSE(SameContent(original, changed));
+  changed = original;
+  changed.properties[8].value.strings[1] += "x";
+  EXPECT_FALSE(SameContent(original, changed));
+  changed = original;
+  changed.properties[10].value.real = 45292.5;
+  EXPECT_FALSE(SameContent(original, changed));
+  changed = original;
+  changed.properties[13].value.bytes.back() ^= 1;
   EXPECT_FALSE(SameContent(original, changed));
   changed = original;
   changed.pos.line = 99;  // positions do not count
