@@ -152,6 +152,8 @@ ClassRegistry MakeStandardClasses() {
       .Boolean("Visible", [](TAction& a, bool v) { a.SetVisible(v); })
       .String("Hint", [](TAction& a, const std::string& v) { a.SetHint(v); })
       .Event("OnExecute", [](TAction& a, TNotifyEvent e) { a.OnExecute = std::move(e); });
+
+  RegisterLists(r, control);
   return r;
 }
 

@@ -96,3 +96,4 @@ void CaptionProperty(ClassBuilder<T>& b) {
 
 // The families of controls, each registered beside its own code. `control` is TControl's entry,
 // the parent of every visual class.
+void RegisterLists(ClassRegistry& r, const ClassInfo& control);
