@@ -200,7 +200,13 @@ QComboBox* TComboBox::ComboWidget() const { return static_cast<QComboBox*>(Widge
 
 TStrings& TComboBox::Items() { return *items_; }
 
-int TComboBox::ItemIndex() const { return ComboWidget()->currentIndex(); }
+int TComboBox::ItemIndex() const {
+  // Once the user types over an item's text in the edit field, no item is chosen.
+  const QComboBox* box = ComboWidget();
+  const int index = box->currentIndex();
+  if (index >= 0 && box->isEditable() && box->currentText() != box->itemText(index)) return -1;
+  return index;
+}
 
 void TComboBox::SetItemIndex(int index) {
   if (Loading()) {
