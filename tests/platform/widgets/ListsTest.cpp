@@ -695,6 +695,31 @@ TEST(ListDefinitions, AFormWithTheThreeControlsBuilds) {
   EXPECT_EQ(view.TreeWidget()->model()->headerData(1, Qt::Horizontal).toString(), "Qtde");
 }
 
+// Definitions give ItemIndex and Text before the items exist; they take effect once loaded.
+TEST(ListDefinitions, ChoicesMadeWhileLoadingApplyOnceLoaded) {
+  TForm form(nullptr);
+  auto* combo = new TComboBox(&form);
+  auto* list = new TListBox(&form);
+  combo->BeginLoading();
+  list->BeginLoading();
+  combo->SetItemIndex(1);
+  list->SetItemIndex(2);
+  combo->Items().Assign({"a", "b", "c"});
+  list->Items().Assign({"a", "b", "c"});
+  EXPECT_EQ(combo->ItemIndex(), -1);
+  combo->Loaded();
+  list->Loaded();
+  EXPECT_EQ(combo->Text(), "b");
+  EXPECT_EQ(list->ItemIndex(), 2);
+  EXPECT_TRUE(list->Selected(2));
+  // Text wins over the index when both are given, as it names what the box shows.
+  combo->BeginLoading();
+  combo->SetItemIndex(0);
+  combo->SetText("c");
+  combo->Loaded();
+  EXPECT_EQ(combo->ItemIndex(), 2);
+}
+
 struct BadListCase {
   const char* name;
   std::string replace, with;
