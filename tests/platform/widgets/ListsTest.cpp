@@ -554,8 +554,14 @@ TEST_F(OwnerDataTest, AsksOnlyForTheRowsShown) {
   const int visibleRows = tree->viewport()->height() / rowHeight + 1;
   ASSERT_FALSE(asked_.empty());
   EXPECT_LE(*asked_.rbegin(), visibleRows);
-  // Each paint asks once per row shown, not once per column or per role.
   EXPECT_LE(calls_, 4 * (visibleRows + 1));
+  // A paint asks once for each row it shows, not once per column; and asks again each time, so
+  // a repaint shows what the program holds now.
+  asked_.clear();
+  calls_ = 0;
+  tree->viewport()->repaint();
+  EXPECT_GE(int(asked_.size()), visibleRows - 1);
+  EXPECT_EQ(calls_, int(asked_.size()));
   EXPECT_EQ(tree->model()->index(5, 1).data().toString(), "10");
 
   asked_.clear();
