@@ -651,7 +651,6 @@ TListView::TListView(TComponent* owner)
   tree->setItemsExpandable(false);
   // Every row is as tall as the first, so Qt measures one row, not a million.
   tree->setUniformRowHeights(true);
-  tree->setAllColumnsShowFocus(true);
   tree->setSelectionMode(QAbstractItemView::SingleSelection);
   tree->setSelectionBehavior(QAbstractItemView::SelectRows);
   tree->setItemDelegate(new ListViewDelegate(*this, tree));
@@ -706,6 +705,8 @@ void TListView::SetViewStyle(TViewStyle style) {
 
 void TListView::SetRowSelect(bool value) {
   rowSelect_ = value;
+  // The style marks the focused row too; it spans the same cells as the selection.
+  TreeWidget()->setAllColumnsShowFocus(value);
   TreeWidget()->viewport()->update();
 }
 

@@ -517,6 +517,61 @@ TEST_F(ListsTest, ListViewEditsCaptionsUnlessReadOnly) {
   EXPECT_EQ(view.Items()[0].Caption(), "novo");
 }
 
+struct PaintCase {
+  const char* name;
+  bool rowSelect, hideSelection, gridLines, focused;
+  bool captionShaded, subItemShaded;
+};
+
+class ListViewPaint : public ListsTest, public testing::WithParamInterface<PaintCase> {};
+
+// What the window shows: which cells of the selected row are shaded, and the grid lines, read
+// from the painted pixels at the empty right end of each cell and along a row's lower edge.
+TEST_P(ListViewPaint, ShowsTheSelectionAndGridAsChosen) {
+  const PaintCase& c = GetParam();
+  auto& view = Make<TListView>(250, 120);
+  auto& other = Make<TListBox>(50, 50);
+  other.SetLeft(320);
+  view.SetViewStyle(vsReport);
+  for (int i = 0; i < 2; ++i) view.Columns().Add().SetWidth(100);
+  for (const char* caption : {"a", "b"}) {
+    TListItem& item = view.Items().Add();
+    item.SetCaption(caption);
+    item.SubItems().Add("1");
+  }
+  view.SetRowSelect(c.rowSelect);
+  view.SetHideSelection(c.hideSelection);
+  view.SetGridLines(c.gridLines);
+  ShowForm();
+  form_.Widget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.Widget()));
+  view.SetItemIndex(0);
+  (c.focused ? static_cast<QWidget*>(view.TreeWidget()) : other.ListWidget())->setFocus();
+  QApplication::processEvents();
+  QTreeView* tree = view.TreeWidget();
+  ASSERT_EQ(tree->hasFocus(), c.focused);
+  const QImage image = tree->viewport()->grab().toImage();
+  const QColor base = tree->palette().color(QPalette::Base);
+  auto shaded = [&](int row, int column) {
+    const QRect r = tree->visualRect(tree->model()->index(row, column));
+    return image.pixelColor(r.right() - 4, r.center().y()) != base;
+  };
+  EXPECT_EQ(shaded(0, 0), c.captionShaded);
+  EXPECT_EQ(shaded(0, 1), c.subItemShaded);
+  EXPECT_FALSE(shaded(1, 0));
+  const QRect below = tree->visualRect(tree->model()->index(1, 0));
+  EXPECT_EQ(image.pixelColor(below.left() + 10, below.bottom()) != base, c.gridLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListViewPaint,
+    testing::Values(PaintCase{"CaptionOnly", false, true, false, true, true, false},
+                    PaintCase{"WholeRow", true, true, false, true, true, true},
+                    PaintCase{"HiddenWithoutFocus", true, true, false, false, false, false},
+                    PaintCase{"KeptWithoutFocus", true, false, false, false, true, true},
+                    PaintCase{"GridLines", false, true, true, true, true, false}),
+    [](const auto& info) { return info.param.name; });
+
 // Rows on demand: a million of them, asked for only as they are shown.
 class OwnerDataTest : public ListsTest {
  protected:
