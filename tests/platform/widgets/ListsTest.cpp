@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTreeView>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 
@@ -51,6 +52,8 @@ class ListsTest : public testing::Test {
 
 struct SortedCase {
   const char* name;
+  // gtest names a failing case by its name rather than its bytes.
+  friend void PrintTo(const SortedCase& c, std::ostream* os) { *os << c.name; }
   Strings before;  // added while unsorted
   Strings after;   // added (at index 0) once sorted
   Strings expected;
@@ -102,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ComboCase {
   const char* name;
+  friend void PrintTo(const ComboCase& c, std::ostream* os) { *os << c.name; }
   TComboBoxStyle style;
   std::function<void(QComboBox*)> user;
   int itemIndex;
@@ -213,6 +217,7 @@ TEST_F(ListsTest, ComboHandlerThatThrowsReachesTheDefaultHandler) {
 
 struct ListBoxCase {
   const char* name;
+  friend void PrintTo(const ListBoxCase& c, std::ostream* os) { *os << c.name; }
   bool multiSelect;
   std::function<void(QListWidget*)> user;
   std::set<int> selected;
@@ -358,6 +363,7 @@ void ClickListRow(TListView& view, int row, Qt::KeyboardModifiers modifiers = {}
 
 struct SortCase {
   const char* name;
+  friend void PrintTo(const SortCase& c, std::ostream* os) { *os << c.name; }
   Strings column;  // the texts of the clicked column, row by row
   int clicks;
   Strings expected;  // the same texts once sorted
@@ -519,6 +525,7 @@ TEST_F(ListsTest, ListViewEditsCaptionsUnlessReadOnly) {
 
 struct PaintCase {
   const char* name;
+  friend void PrintTo(const PaintCase& c, std::ostream* os) { *os << c.name; }
   bool rowSelect, hideSelection, gridLines, focused;
   bool captionShaded, subItemShaded;
 };
@@ -783,6 +790,7 @@ TEST(ListDefinitions, ChoicesMadeWhileLoadingApplyOnceLoaded) {
 
 struct BadListCase {
   const char* name;
+  friend void PrintTo(const BadListCase& c, std::ostream* os) { *os << c.name; }
   std::string replace, with;
   std::string error;
 };
