@@ -175,6 +175,7 @@ ClassRegistry MakeStandardClasses() {
   RegisterEdits(r, control);
   RegisterButtons(r, control);
   RegisterDates(r, control);
+  RegisterLists(r, control);
   return r;
 }
 

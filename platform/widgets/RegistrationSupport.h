@@ -109,3 +109,4 @@ void RegisterPages(ClassRegistry& registry, const ClassInfo& control);
 void RegisterEdits(ClassRegistry& r, const ClassInfo& control);    // Edits.cpp
 void RegisterButtons(ClassRegistry& r, const ClassInfo& control);  // Buttons.cpp
 void RegisterDates(ClassRegistry& r, const ClassInfo& control);  // Dates.cpp
+void RegisterLists(ClassRegistry& r, const ClassInfo& control);

@@ -1,0 +1,972 @@
+#include "platform/widgets/Lists.h"
+
+#include <QAbstractTableModel>
+#include <QComboBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <stdexcept>
+
+#include "platform/widgets/RegistrationSupport.h"
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+// The order of sorted lists and of text columns: letters without regard to case, so "b" follows
+// "A"; case decides only between strings that are otherwise equal.
+bool SortsBefore(const QString& a, const QString& b) {
+  const int c = QString::compare(a, b, Qt::CaseInsensitive);
+  return c != 0 ? c < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
+}
+
+// Where `s` goes in a sorted list: after its equals, so equal strings keep the order they came.
+int SortedPosition(const TStrings& list, const QString& s) {
+  int low = 0, high = list.Count();
+  while (low < high) {
+    const int mid = (low + high) / 2;
+    if (SortsBefore(s, Q(list.Get(mid))))
+      high = mid;
+    else
+      low = mid + 1;
+  }
+  return low;
+}
+
+// The strings in sorted order, each with the index it had.
+std::vector<std::pair<QString, int>> SortedWithOrigin(const TStrings& list) {
+  std::vector<std::pair<QString, int>> items;
+  for (int i = 0, n = list.Count(); i < n; ++i) items.emplace_back(Q(list.Get(i)), i);
+  std::stable_sort(items.begin(), items.end(),
+                   [](const auto& a, const auto& b) { return SortsBefore(a.first, b.first); });
+  return items;
+}
+
+std::optional<std::int64_t> ParseInteger(const std::string& s) {
+  const char* first = s.data();
+  const char* last = s.data() + s.size();
+  if (first != last && *first == '+') ++first;
+  if (first == last) return std::nullopt;
+  std::int64_t v = 0;
+  const auto [end, error] = std::from_chars(first, last, v);
+  if (error != std::errc() || end != last) return std::nullopt;
+  return v;
+}
+
+// The check TStrings makes, for the controls' own index arguments.
+void CheckItemIndex(int index, int limit) {
+  if (index < 0 || index >= limit)
+    throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+// Marks a change made by code for as long as it lives: the widget's signals raise no events.
+class Quiet {
+ public:
+  explicit Quiet(int& counter) : counter_(counter) { ++counter_; }
+  ~Quiet() { --counter_; }
+  Quiet(const Quiet&) = delete;
+  Quiet& operator=(const Quiet&) = delete;
+
+ private:
+  int& counter_;
+};
+
+Qt::Alignment ToQt(TAlignment a) {
+  switch (a) {
+    case taRightJustify:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    case taCenter:
+      return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+      return Qt::AlignLeft | Qt::AlignVCenter;
+  }
+}
+
+}  // namespace
+
+// ---- TComboBox ----
+
+// What the combo box keeps beside its widget. The connections hang on `context`, which goes
+// before the widget does, so no signal reaches a control being destroyed.
+struct TComboBox::Hooks {
+  QObject context;
+  int quiet = 0;
+  // The text last seen, so a change is told once whichever signal reports it first.
+  QString lastText;
+  // Set while loading, applied once the items exist.
+  std::optional<int> pendingIndex;
+  std::optional<std::string> pendingText;
+};
+
+class TComboBox::ItemList : public TStrings {
+ public:
+  explicit ItemList(TComboBox& owner) : owner_(owner) {}
+
+  int Count() const override { return Box()->count(); }
+  std::string Get(int index) const override {
+    CheckIndex(index, Count());
+    return S(Box()->itemText(index));
+  }
+  void Insert(int index, const std::string& s) override {
+    CheckIndex(index, Count() + 1);
+    Quiet quiet(owner_.hooks_->quiet);
+    const QString text = Q(s);
+    if (owner_.sorted_) index = SortedPosition(*this, text);
+    // Qt chooses the first item put into an empty box; nothing is chosen until code or the user
+    // chooses, and an editable box keeps what it shows.
+    const bool noneChosen = Box()->currentIndex() < 0;
+    const QString shown = Box()->currentText();
+    Box()->insertItem(index, text);
+    if (noneChosen && Box()->currentIndex() >= 0) {
+      Box()->setCurrentIndex(-1);
+      if (Box()->isEditable()) Box()->setEditText(shown);
+    }
+    owner_.hooks_->lastText = Box()->currentText();
+  }
+  void Delete(int index) override {
+    CheckIndex(index, Count());
+    Quiet quiet(owner_.hooks_->quiet);
+    Box()->removeItem(index);
+    owner_.hooks_->lastText = Box()->currentText();
+  }
+  void Clear() override {
+    Quiet quiet(owner_.hooks_->quiet);
+    Box()->clear();
+    owner_.hooks_->lastText = Box()->currentText();
+  }
+  void Put(int index, const std::string& s) override {
+    if (owner_.sorted_) return TStrings::Put(index, s);
+    CheckIndex(index, Count());
+    Quiet quiet(owner_.hooks_->quiet);
+    Box()->setItemText(index, Q(s));
+    owner_.hooks_->lastText = Box()->currentText();
+  }
+
+  // Puts the items in order, keeping the chosen one chosen.
+  void Sort() {
+    Quiet quiet(owner_.hooks_->quiet);
+    const int chosen = Box()->currentIndex();
+    const QString shown = Box()->currentText();
+    const auto sorted = SortedWithOrigin(*this);
+    Box()->clear();
+    int newChosen = -1;
+    for (int i = 0; i < int(sorted.size()); ++i) {
+      Box()->addItem(sorted[i].first);
+      if (sorted[i].second == chosen) newChosen = i;
+    }
+    Box()->setCurrentIndex(newChosen);
+    if (newChosen < 0 && Box()->isEditable()) Box()->setEditText(shown);
+    owner_.hooks_->lastText = Box()->currentText();
+  }
+
+ private:
+  QComboBox* Box() const { return owner_.ComboWidget(); }
+  TComboBox& owner_;
+};
+
+TComboBox::TComboBox(TComponent* owner)
+    : TControl(owner, [](TControl&) -> QWidget* { return new QComboBox; }),
+      items_(std::make_unique<ItemList>(*this)),
+      hooks_(std::make_unique<Hooks>()) {
+  QComboBox* box = ComboWidget();
+  box->setEditable(true);
+  // Enter in the edit field only confirms the text; the program decides what the list holds.
+  box->setInsertPolicy(QComboBox::NoInsert);
+  SetWidth(145);
+  SetHeight(21);
+  auto textChanged = [this](const QString& text) {
+    if (text == hooks_->lastText) return;
+    hooks_->lastText = text;
+    if (hooks_->quiet == 0 && OnChange) Guarded([&] { OnChange(this); });
+  };
+  QObject::connect(box, &QComboBox::currentTextChanged, &hooks_->context, textChanged);
+  QObject::connect(box, &QComboBox::editTextChanged, &hooks_->context, textChanged);
+  QObject::connect(box, &QComboBox::activated, &hooks_->context, [this](int) {
+    if (hooks_->quiet == 0 && OnSelect) Guarded([&] { OnSelect(this); });
+  });
+}
+
+TComboBox::~TComboBox() { hooks_.reset(); }
+
+QComboBox* TComboBox::ComboWidget() const { return static_cast<QComboBox*>(Widget()); }
+
+TStrings& TComboBox::Items() { return *items_; }
+
+int TComboBox::ItemIndex() const {
+  // Once the user types over an item's text in the edit field, no item is chosen.
+  const QComboBox* box = ComboWidget();
+  const int index = box->currentIndex();
+  if (index >= 0 && box->isEditable() && box->currentText() != box->itemText(index)) return -1;
+  return index;
+}
+
+void TComboBox::SetItemIndex(int index) {
+  if (Loading()) {
+    hooks_->pendingIndex = index;
+    return;
+  }
+  if (index != -1) CheckItemIndex(index, items_->Count());
+  Quiet quiet(hooks_->quiet);
+  ComboWidget()->setCurrentIndex(index);
+  hooks_->lastText = ComboWidget()->currentText();
+}
+
+std::string TComboBox::Text() const { return S(ComboWidget()->currentText()); }
+
+void TComboBox::SetText(const std::string& text) {
+  if (Loading()) {
+    hooks_->pendingText = text;
+    return;
+  }
+  Quiet quiet(hooks_->quiet);
+  QComboBox* box = ComboWidget();
+  const int found = box->findText(Q(text), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+  box->setCurrentIndex(found);
+  if (found < 0 && box->isEditable()) box->setEditText(Q(text));
+  hooks_->lastText = box->currentText();
+}
+
+void TComboBox::SetStyle(TComboBoxStyle style) {
+  style_ = style;
+  Quiet quiet(hooks_->quiet);
+  QComboBox* box = ComboWidget();
+  const bool editable = style == csDropDown;
+  if (box->isEditable() == editable) return;
+  box->setEditable(editable);
+  if (editable) box->setInsertPolicy(QComboBox::NoInsert);
+  hooks_->lastText = box->currentText();
+}
+
+void TComboBox::SetSorted(bool sorted) {
+  if (sorted == sorted_) return;
+  sorted_ = sorted;
+  if (sorted_) items_->Sort();
+}
+
+int TComboBox::DropDownCount() const { return ComboWidget()->maxVisibleItems(); }
+void TComboBox::SetDropDownCount(int count) { ComboWidget()->setMaxVisibleItems(count); }
+
+void TComboBox::Loaded() {
+  TControl::Loaded();
+  auto index = std::exchange(hooks_->pendingIndex, std::nullopt);
+  auto text = std::exchange(hooks_->pendingText, std::nullopt);
+  if (index && *index >= -1 && *index < items_->Count()) SetItemIndex(*index);
+  if (text) SetText(*text);
+}
+
+// ---- TListBox ----
+
+struct TListBox::Hooks {
+  QObject context;
+  int quiet = 0;
+  std::optional<int> pendingIndex;
+};
+
+class TListBox::ItemList : public TStrings {
+ public:
+  explicit ItemList(TListBox& owner) : owner_(owner) {}
+
+  int Count() const override { return List()->count(); }
+  std::string Get(int index) const override {
+    CheckIndex(index, Count());
+    return S(List()->item(index)->text());
+  }
+  void Insert(int index, const std::string& s) override {
+    CheckIndex(index, Count() + 1);
+    Quiet quiet(owner_.hooks_->quiet);
+    const QString text = Q(s);
+    if (owner_.sorted_) index = SortedPosition(*this, text);
+    List()->insertItem(index, text);
+  }
+  void Delete(int index) override {
+    CheckIndex(index, Count());
+    Quiet quiet(owner_.hooks_->quiet);
+    delete List()->takeItem(index);
+  }
+  void Clear() override {
+    Quiet quiet(owner_.hooks_->quiet);
+    List()->clear();
+  }
+  void Put(int index, const std::string& s) override {
+    if (owner_.sorted_) return TStrings::Put(index, s);
+    CheckIndex(index, Count());
+    List()->item(index)->setText(Q(s));
+  }
+
+  // Puts the items in order; the items themselves move, so selection and focus go with them.
+  void Sort() {
+    Quiet quiet(owner_.hooks_->quiet);
+    QListWidget* list = List();
+    const auto sorted = SortedWithOrigin(*this);
+    std::vector<QListWidgetItem*> items;
+    for (const auto& [text, origin] : sorted) items.push_back(list->item(origin));
+    QListWidgetItem* current = list->currentItem();
+    std::vector<bool> selected;
+    for (QListWidgetItem* item : items) selected.push_back(item->isSelected());
+    while (list->count() > 0) list->takeItem(0);
+    for (QListWidgetItem* item : items) list->addItem(item);
+    if (current) list->setCurrentItem(current, QItemSelectionModel::NoUpdate);
+    for (std::size_t i = 0; i < items.size(); ++i) items[i]->setSelected(selected[i]);
+  }
+
+ private:
+  QListWidget* List() const { return owner_.ListWidget(); }
+  TListBox& owner_;
+};
+
+TListBox::TListBox(TComponent* owner)
+    : TControl(owner, [](TControl&) -> QWidget* { return new QListWidget; }),
+      items_(std::make_unique<ItemList>(*this)),
+      hooks_(std::make_unique<Hooks>()) {
+  QListWidget* list = ListWidget();
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setUniformItemSizes(true);
+  SetWidth(121);
+  SetHeight(97);
+  QObject::connect(list, &QListWidget::itemSelectionChanged, &hooks_->context, [this] {
+    if (hooks_->quiet == 0 && OnClick) Guarded([&] { OnClick(this); });
+  });
+  QObject::connect(list, &QListWidget::itemDoubleClicked, &hooks_->context,
+                   [this](QListWidgetItem*) {
+                     if (hooks_->quiet == 0 && OnDblClick) Guarded([&] { OnDblClick(this); });
+                   });
+}
+
+TListBox::~TListBox() { hooks_.reset(); }
+
+QListWidget* TListBox::ListWidget() const { return static_cast<QListWidget*>(Widget()); }
+
+TStrings& TListBox::Items() { return *items_; }
+
+int TListBox::ItemIndex() const { return ListWidget()->currentRow(); }
+
+void TListBox::SetItemIndex(int index) {
+  if (Loading()) {
+    hooks_->pendingIndex = index;
+    return;
+  }
+  if (index != -1) CheckItemIndex(index, items_->Count());
+  Quiet quiet(hooks_->quiet);
+  QListWidget* list = ListWidget();
+  if (index == -1) {
+    if (!multiSelect_) list->clearSelection();
+    list->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+    return;
+  }
+  // A single-selection list selects what has the focus; a multiple one keeps its selection.
+  list->setCurrentRow(
+      index, multiSelect_ ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
+  list->scrollToItem(list->item(index));
+}
+
+void TListBox::SetMultiSelect(bool value) {
+  if (value == multiSelect_) return;
+  multiSelect_ = value;
+  Quiet quiet(hooks_->quiet);
+  QListWidget* list = ListWidget();
+  list->setSelectionMode(value ? QAbstractItemView::ExtendedSelection
+                               : QAbstractItemView::SingleSelection);
+  // One selected item at most: keep the one with the focus.
+  if (!value) {
+    const int current = list->currentRow();
+    list->clearSelection();
+    if (current >= 0) list->item(current)->setSelected(true);
+  }
+}
+
+bool TListBox::Selected(int index) const {
+  CheckItemIndex(index, items_->Count());
+  return ListWidget()->item(index)->isSelected();
+}
+
+void TListBox::SetSelected(int index, bool selected) {
+  CheckItemIndex(index, items_->Count());
+  Quiet quiet(hooks_->quiet);
+  QListWidget* list = ListWidget();
+  if (selected && !multiSelect_)
+    list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+  else
+    list->item(index)->setSelected(selected);
+}
+
+int TListBox::SelCount() const { return int(ListWidget()->selectedItems().size()); }
+
+void TListBox::SetSorted(bool sorted) {
+  if (sorted == sorted_) return;
+  sorted_ = sorted;
+  if (sorted_) items_->Sort();
+}
+
+void TListBox::Loaded() {
+  TControl::Loaded();
+  auto index = std::exchange(hooks_->pendingIndex, std::nullopt);
+  if (index && *index >= -1 && *index < items_->Count()) SetItemIndex(*index);
+}
+
+// ---- TListView ----
+
+// The rows as Qt's view reads them. In OwnerData mode each row is asked for while it is shown,
+// through the one passing item; no row is kept.
+class TListView::Model : public QAbstractTableModel {
+ public:
+  explicit Model(TListView& view) : view_(view) {}
+
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : view_.items_.Count();
+  }
+  int columnCount(const QModelIndex& parent) const override {
+    if (parent.isValid()) return 0;
+    return view_.viewStyle_ == vsReport ? std::max(1, view_.columns_.Count()) : 1;
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= view_.items_.Count()) return {};
+    switch (role) {
+      case Qt::DisplayRole:
+      case Qt::EditRole:
+        return Q(CellText(view_.RowItem(index.row()), index.column()));
+      case Qt::TextAlignmentRole:
+        return QVariant::fromValue(ToQt(ColumnAlignment(index.column())));
+      default:
+        return {};
+    }
+  }
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (role != Qt::EditRole || index.column() != 0 || view_.ownerData_) return false;
+    view_.items_[index.row()].SetCaption(S(value.toString()));
+    return true;
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    if (index.column() == 0 && !view_.readOnly_ && !view_.ownerData_) f |= Qt::ItemIsEditable;
+    return f;
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation != Qt::Horizontal || section >= view_.columns_.Count()) return {};
+    if (role == Qt::DisplayRole) return Q(view_.columns_[section].Caption());
+    if (role == Qt::TextAlignmentRole)
+      return QVariant::fromValue(ToQt(view_.columns_[section].Alignment()));
+    return {};
+  }
+
+  static std::string CellText(const TListItem& item, int column) {
+    if (column == 0) return item.Caption();
+    return column - 1 < item.SubItems().Count() ? item.SubItems().Get(column - 1) : std::string();
+  }
+  TAlignment ColumnAlignment(int column) const {
+    return column < view_.columns_.Count() ? view_.columns_[column].Alignment() : taLeftJustify;
+  }
+
+  // The view's own changes, told to Qt.
+  using QAbstractTableModel::beginInsertRows;
+  using QAbstractTableModel::beginRemoveRows;
+  using QAbstractTableModel::beginResetModel;
+  using QAbstractTableModel::changePersistentIndexList;
+  using QAbstractTableModel::endInsertRows;
+  using QAbstractTableModel::endRemoveRows;
+  using QAbstractTableModel::endResetModel;
+  using QAbstractTableModel::persistentIndexList;
+
+ private:
+  TListView& view_;
+};
+
+namespace {
+
+// Paints a cell as Qt does, with the list view's choices: only the caption shows the selection
+// unless the whole row does, none shows it while the list has no focus and hides it, and grid
+// lines run along each cell's right and bottom edges.
+class ListViewDelegate : public QStyledItemDelegate {
+ public:
+  ListViewDelegate(const TListView& view, QObject* parent)
+      : QStyledItemDelegate(parent), view_(view) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem o(option);
+    const bool unfocused = option.widget && !option.widget->hasFocus();
+    if ((!view_.RowSelect() && index.column() > 0) || (view_.HideSelection() && unfocused))
+      o.state &= ~QStyle::State_Selected;
+    QStyledItemDelegate::paint(painter, o, index);
+    if (view_.GridLines()) {
+      painter->save();
+      painter->setPen(option.palette.color(QPalette::Midlight));
+      painter->drawLine(o.rect.bottomLeft(), o.rect.bottomRight());
+      painter->drawLine(o.rect.topRight(), o.rect.bottomRight());
+      painter->restore();
+    }
+  }
+
+ private:
+  const TListView& view_;
+};
+
+// Drops the passing item before each paint, so a repaint (Invalidate) asks OnData again.
+class PaintWatch : public QObject {
+ public:
+  explicit PaintWatch(std::function<void()> beforePaint) : beforePaint_(std::move(beforePaint)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) beforePaint_();
+    return false;
+  }
+
+ private:
+  std::function<void()> beforePaint_;
+};
+
+}  // namespace
+
+struct TListView::Hooks {
+  explicit Hooks(std::function<void()> beforePaint) : paintWatch(std::move(beforePaint)) {}
+  QObject context;
+  PaintWatch paintWatch;
+};
+
+void TListColumn::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  if (view_) view_->ColumnChanged(Index());
+}
+
+void TListColumn::SetWidth(int width) {
+  width_ = std::max(0, width);
+  if (view_) view_->ColumnChanged(Index());
+}
+
+void TListColumn::SetAlignment(TAlignment alignment) {
+  alignment_ = alignment;
+  if (view_) view_->ColumnChanged(Index());
+}
+
+int TListColumn::Index() const {
+  const auto& all = view_->columns_.items_;
+  for (int i = 0; i < int(all.size()); ++i)
+    if (all[i].get() == this) return i;
+  return -1;
+}
+
+TListColumn& TListColumns::operator[](int index) {
+  if (index < 0 || index >= Count())
+    throw std::out_of_range("column index " + std::to_string(index) + " out of range (count " +
+                            std::to_string(Count()) + ")");
+  return *items_[index];
+}
+
+const TListColumn& TListColumns::operator[](int index) const {
+  return const_cast<TListColumns&>(*this)[index];
+}
+
+TListColumn& TListColumns::Add() {
+  items_.push_back(std::make_unique<TListColumn>(view_));
+  view_->ColumnsChanged();
+  return *items_.back();
+}
+
+void TListColumns::Clear() {
+  items_.clear();
+  view_->ColumnsChanged();
+}
+
+TListItem::TListItem(TListView* view) : view_(view) {
+  subItems_.OnChange = [this] { Changed(); };
+}
+
+TListItem::~TListItem() = default;
+
+void TListItem::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  Changed();
+}
+
+void TListItem::Changed() {
+  if (view_) view_->ItemChanged(*this);
+}
+
+bool TListItem::Selected() const { return view_ && index_ >= 0 && view_->ItemIndex() == index_; }
+
+void TListItem::SetSelected(bool selected) {
+  if (!view_ || index_ < 0) return;
+  if (selected)
+    view_->SetItemIndex(index_);
+  else if (view_->ItemIndex() == index_)
+    view_->SetItemIndex(-1);
+}
+
+int TListItems::Count() const {
+  return view_->ownerData_ ? view_->ownerCount_ : int(items_.size());
+}
+
+TListItem& TListItems::operator[](int index) {
+  if (view_->ownerData_)
+    throw std::logic_error("an OwnerData list view holds no items; OnData fills each row");
+  if (index < 0 || index >= Count())
+    throw std::out_of_range("list item index " + std::to_string(index) + " out of range (count " +
+                            std::to_string(Count()) + ")");
+  return *items_[index];
+}
+
+TListItem& TListItems::Add() {
+  if (view_->ownerData_)
+    throw std::logic_error("an OwnerData list view holds no items; set the count instead");
+  const int row = int(items_.size());
+  Quiet quiet(view_->quiet_);
+  view_->model_->beginInsertRows({}, row, row);
+  items_.push_back(std::make_unique<TListItem>(view_));
+  items_.back()->index_ = row;
+  view_->model_->endInsertRows();
+  return *items_.back();
+}
+
+void TListItems::Delete(int index) {
+  (*this)[index];  // checks the mode and the index
+  Quiet quiet(view_->quiet_);
+  view_->model_->beginRemoveRows({}, index, index);
+  items_.erase(items_.begin() + index);
+  for (int i = index; i < int(items_.size()); ++i) items_[i]->index_ = i;
+  view_->model_->endRemoveRows();
+}
+
+void TListItems::Clear() {
+  Quiet quiet(view_->quiet_);
+  view_->model_->beginResetModel();
+  items_.clear();
+  if (view_->ownerData_) view_->ownerCount_ = 0;
+  view_->DropOwnerItem();
+  view_->model_->endResetModel();
+}
+
+TListView::TListView(TComponent* owner)
+    : TControl(owner, [](TControl&) -> QWidget* { return new QTreeView; }),
+      model_(std::make_unique<Model>(*this)),
+      hooks_(std::make_unique<Hooks>([this] { DropOwnerItem(); })),
+      ownerItem_(std::make_unique<TListItem>(this)) {
+  QTreeView* tree = TreeWidget();
+  tree->setRootIsDecorated(false);
+  tree->setItemsExpandable(false);
+  // Every row is as tall as the first, so Qt measures one row, not a million.
+  tree->setUniformRowHeights(true);
+  tree->setSelectionMode(QAbstractItemView::SingleSelection);
+  tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+  tree->setItemDelegate(new ListViewDelegate(*this, tree));
+  tree->setModel(model_.get());
+  tree->header()->setStretchLastSection(false);
+  tree->header()->setSectionsClickable(true);
+  tree->header()->setSectionsMovable(false);
+  tree->viewport()->installEventFilter(&hooks_->paintWatch);
+  SetWidth(250);
+  SetHeight(150);
+  SetViewStyle(vsIcon);
+  SetReadOnly(false);
+
+  QObject::connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, &hooks_->context,
+                   [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                     if (quiet_ > 0) return;
+                     auto rows = [](const QItemSelection& s) {
+                       std::vector<int> r;
+                       for (const QItemSelectionRange& range : s)
+                         for (int row = range.top(); row <= range.bottom(); ++row)
+                           if (std::find(r.begin(), r.end(), row) == r.end()) r.push_back(row);
+                       return r;
+                     };
+                     SelectionChanged(rows(deselected), rows(selected));
+                   });
+  QObject::connect(tree, &QTreeView::doubleClicked, &hooks_->context, [this](const QModelIndex&) {
+    if (OnDblClick) Guarded([&] { OnDblClick(this); });
+  });
+  QObject::connect(tree->header(), &QHeaderView::sectionClicked, &hooks_->context,
+                   [this](int section) { HeaderClicked(section); });
+  QObject::connect(tree->header(), &QHeaderView::sectionResized, &hooks_->context,
+                   [this](int section, int, int size) {
+                     if (section < columns_.Count()) columns_[section].width_ = size;
+                   });
+}
+
+TListView::~TListView() {
+  hooks_.reset();
+  if (QTreeView* tree = TreeWidget()) tree->setModel(nullptr);
+}
+
+QTreeView* TListView::TreeWidget() const { return static_cast<QTreeView*>(Widget()); }
+
+void TListView::SetViewStyle(TViewStyle style) {
+  Quiet quiet(quiet_);
+  model_->beginResetModel();
+  viewStyle_ = style;
+  model_->endResetModel();
+  TreeWidget()->setHeaderHidden(style != vsReport);
+  ColumnsChanged();
+}
+
+void TListView::SetRowSelect(bool value) {
+  rowSelect_ = value;
+  // The style marks the focused row too; it spans the same cells as the selection.
+  TreeWidget()->setAllColumnsShowFocus(value);
+  TreeWidget()->viewport()->update();
+}
+
+void TListView::SetReadOnly(bool value) {
+  readOnly_ = value;
+  TreeWidget()->setEditTriggers(value ? QAbstractItemView::NoEditTriggers
+                                      : QAbstractItemView::EditKeyPressed |
+                                            QAbstractItemView::SelectedClicked);
+}
+
+void TListView::SetGridLines(bool value) {
+  gridLines_ = value;
+  TreeWidget()->viewport()->update();
+}
+
+void TListView::SetHideSelection(bool value) {
+  hideSelection_ = value;
+  TreeWidget()->viewport()->update();
+}
+
+void TListView::SetOwnerData(bool value) {
+  if (value == ownerData_) return;
+  Quiet quiet(quiet_);
+  model_->beginResetModel();
+  items_.items_.clear();
+  ownerCount_ = 0;
+  ownerData_ = value;
+  sortColumn_ = -1;
+  DropOwnerItem();
+  model_->endResetModel();
+  // The program sorts its own data, and shows which way with its own means.
+  TreeWidget()->header()->setSortIndicatorShown(false);
+}
+
+void TListView::SetItemsCount(int count) {
+  if (count < 0) throw std::out_of_range("item count " + std::to_string(count) + " is negative");
+  if (!ownerData_) {
+    items_.items_.reserve(count);
+    return;
+  }
+  Quiet quiet(quiet_);
+  DropOwnerItem();
+  if (count > ownerCount_) {
+    model_->beginInsertRows({}, ownerCount_, count - 1);
+    ownerCount_ = count;
+    model_->endInsertRows();
+  } else if (count < ownerCount_) {
+    model_->beginRemoveRows({}, count, ownerCount_ - 1);
+    ownerCount_ = count;
+    model_->endRemoveRows();
+  }
+}
+
+void TListView::UpdateItems(int first, int last) {
+  DropOwnerItem();
+  first = std::max(0, first);
+  last = std::min(last, items_.Count() - 1);
+  if (first <= last)
+    emit model_->dataChanged(model_->index(first, 0),
+                             model_->index(last, model_->columnCount({}) - 1));
+  TreeWidget()->viewport()->update();
+}
+
+int TListView::ItemIndex() const {
+  const QModelIndexList rows = TreeWidget()->selectionModel()->selectedRows();
+  return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void TListView::SetItemIndex(int index) {
+  if (index < -1 || index >= items_.Count())
+    throw std::out_of_range("list item index " + std::to_string(index) + " out of range (count " +
+                            std::to_string(items_.Count()) + ")");
+  Quiet quiet(quiet_);
+  QTreeView* tree = TreeWidget();
+  if (index == -1) {
+    tree->selectionModel()->clearSelection();
+    return;
+  }
+  const QModelIndex at = model_->index(index, 0);
+  tree->selectionModel()->setCurrentIndex(
+      at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  tree->scrollTo(at);
+}
+
+TListItem* TListView::Selected() {
+  const int row = ItemIndex();
+  return row < 0 ? nullptr : &RowItem(row);
+}
+
+void TListView::SetSelected(TListItem* item) {
+  if (item && item->view_ != this) throw std::invalid_argument("the item is not this list's");
+  SetItemIndex(item ? item->index_ : -1);
+}
+
+TListItem& TListView::RowItem(int row) {
+  if (!ownerData_) return *items_.items_[row];
+  if (ownerRow_ != row) {
+    TListItem& item = *ownerItem_;
+    item.caption_.clear();
+    item.subItems_.Clear();
+    item.data_ = 0;
+    item.index_ = row;
+    ownerRow_ = row;
+    if (OnData) Guarded([&] { OnData(this, &item); });
+  }
+  return *ownerItem_;
+}
+
+void TListView::SortBy(int column, bool descending) {
+  if (ownerData_)
+    throw std::logic_error("an OwnerData list view is sorted by the program that holds the data");
+  auto& items = items_.items_;
+  std::vector<std::pair<TListItem*, std::string>> keyed;
+  keyed.reserve(items.size());
+  bool numeric = !items.empty();
+  for (const auto& item : items) {
+    keyed.emplace_back(item.get(), Model::CellText(*item, column));
+    numeric = numeric && ParseInteger(keyed.back().second).has_value();
+  }
+  Quiet quiet(quiet_);
+  emit model_->layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  if (numeric) {
+    std::vector<std::pair<std::int64_t, TListItem*>> byNumber;
+    for (const auto& [item, text] : keyed) byNumber.emplace_back(*ParseInteger(text), item);
+    std::stable_sort(byNumber.begin(), byNumber.end(), [descending](const auto& a, const auto& b) {
+      return descending ? b.first < a.first : a.first < b.first;
+    });
+    for (std::size_t i = 0; i < byNumber.size(); ++i) keyed[i].first = byNumber[i].second;
+  } else {
+    std::vector<std::pair<QString, TListItem*>> byText;
+    for (const auto& [item, text] : keyed) byText.emplace_back(Q(text), item);
+    std::stable_sort(byText.begin(), byText.end(), [descending](const auto& a, const auto& b) {
+      return descending ? SortsBefore(b.first, a.first) : SortsBefore(a.first, b.first);
+    });
+    for (std::size_t i = 0; i < byText.size(); ++i) keyed[i].first = byText[i].second;
+  }
+  // Reorder the owned items and move Qt's indexes (selection, focus) with them.
+  std::vector<int> newRow(items.size());
+  std::vector<std::unique_ptr<TListItem>> reordered(items.size());
+  for (std::size_t i = 0; i < keyed.size(); ++i) {
+    TListItem* item = keyed[i].first;
+    newRow[item->index_] = int(i);
+    reordered[i] = std::move(items[item->index_]);
+  }
+  items = std::move(reordered);
+  for (int i = 0; i < int(items.size()); ++i) items[i]->index_ = i;
+  const QModelIndexList from = model_->persistentIndexList();
+  QModelIndexList to;
+  for (const QModelIndex& index : from)
+    to.append(model_->index(newRow[index.row()], index.column()));
+  model_->changePersistentIndexList(from, to);
+  emit model_->layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  sortColumn_ = column;
+  sortDescending_ = descending;
+  QHeaderView* header = TreeWidget()->header();
+  header->setSortIndicatorShown(true);
+  header->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void TListView::ColumnsChanged() {
+  Quiet quiet(quiet_);
+  model_->beginResetModel();
+  model_->endResetModel();
+  for (int i = 0; i < columns_.Count(); ++i) ColumnChanged(i);
+}
+
+void TListView::ColumnChanged(int index) {
+  if (index < 0 || index >= model_->columnCount({})) return;
+  QHeaderView* header = TreeWidget()->header();
+  header->resizeSection(index, columns_[index].width_);
+  emit model_->headerDataChanged(Qt::Horizontal, index, index);
+  if (!ownerData_ && !items_.items_.empty())
+    emit model_->dataChanged(model_->index(0, index),
+                             model_->index(int(items_.items_.size()) - 1, index));
+}
+
+void TListView::ItemChanged(const TListItem& item) {
+  if (ownerData_ || &item == ownerItem_.get() || item.index_ < 0) return;
+  emit model_->dataChanged(model_->index(item.index_, 0),
+                           model_->index(item.index_, model_->columnCount({}) - 1));
+}
+
+void TListView::HeaderClicked(int section) {
+  Guarded([&] {
+    if (!ownerData_) SortBy(section, section == sortColumn_ ? !sortDescending_ : false);
+    if (OnColumnClick && section < columns_.Count()) OnColumnClick(this, &columns_[section]);
+  });
+}
+
+void TListView::SelectionChanged(const std::vector<int>& deselected,
+                                 const std::vector<int>& selected) {
+  if (!OnSelectItem) return;
+  for (int row : deselected)
+    if (row < items_.Count()) Guarded([&] { OnSelectItem(this, &RowItem(row), false); });
+  for (int row : selected)
+    if (row < items_.Count()) Guarded([&] { OnSelectItem(this, &RowItem(row), true); });
+}
+
+// ---- Registration ----
+
+namespace {
+
+const EnumType kComboBoxStyle{"TComboBoxStyle",
+                              {{"csDropDown", csDropDown}, {"csDropDownList", csDropDownList}}};
+const EnumType kViewStyle{
+    "TViewStyle",
+    {{"vsIcon", vsIcon}, {"vsSmallIcon", vsSmallIcon}, {"vsList", vsList}, {"vsReport", vsReport}}};
+constexpr NumberRange kTabOrderRange{-1, 32767};
+constexpr NumberRange kItemIndexRange{-1, INT32_MAX};
+
+}  // namespace
+
+void RegisterLists(ClassRegistry& r, const ClassInfo& control) {
+  ClassBuilder<TComboBox> combo(r.Add(TComboBox::kClassName, &control));
+  combo.Creatable(true);
+  TextProperties(combo);
+  combo.Integer("TabOrder", [](TComboBox& c, int v) { c.SetTabOrder(v); })
+      .Within(kTabOrderRange)
+      .Enum("Style", kComboBoxStyle, [](TComboBox& c, int v) { c.SetStyle(TComboBoxStyle(v)); })
+      .Boolean("Sorted", [](TComboBox& c, bool v) { c.SetSorted(v); })
+      .Integer("ItemIndex", [](TComboBox& c, int v) { c.SetItemIndex(v); })
+      .Within(kItemIndexRange)
+      .String("Text", [](TComboBox& c, const std::string& v) { c.SetText(v); })
+      .Integer("DropDownCount", [](TComboBox& c, int v) { c.SetDropDownCount(v); })
+      .Within({1, 256})
+      .Event("OnChange", [](TComboBox& c, TNotifyEvent e) { c.OnChange = std::move(e); })
+      .Event("OnSelect", [](TComboBox& c, TNotifyEvent e) { c.OnSelect = std::move(e); });
+
+  ClassBuilder<TListBox> listBox(r.Add(TListBox::kClassName, &control));
+  listBox.Creatable(true);
+  TextProperties(listBox);
+  listBox.Integer("TabOrder", [](TListBox& c, int v) { c.SetTabOrder(v); })
+      .Within(kTabOrderRange)
+      .Boolean("MultiSelect", [](TListBox& c, bool v) { c.SetMultiSelect(v); })
+      .Boolean("Sorted", [](TListBox& c, bool v) { c.SetSorted(v); })
+      .Integer("ItemIndex", [](TListBox& c, int v) { c.SetItemIndex(v); })
+      .Within(kItemIndexRange)
+      .Event("OnClick", [](TListBox& c, TNotifyEvent e) { c.OnClick = std::move(e); })
+      .Event("OnDblClick", [](TListBox& c, TNotifyEvent e) { c.OnDblClick = std::move(e); });
+
+  ClassInfo& column = r.Add(TListColumn::kClassName, nullptr);
+  ClassBuilder<TListColumn>(column)
+      .String("Caption", [](TListColumn& c, const std::string& v) { c.SetCaption(v); })
+      .Integer("Width", [](TListColumn& c, int v) { c.SetWidth(v); })
+      .Within(kExtentRange)
+      .Enum("Alignment", kAlignment, [](TListColumn& c, int v) { c.SetAlignment(TAlignment(v)); });
+
+  ClassBuilder<TListView> listView(r.Add(TListView::kClassName, &control));
+  listView.Creatable(true);
+  TextProperties(listView);
+  listView.Integer("TabOrder", [](TListView& c, int v) { c.SetTabOrder(v); })
+      .Within(kTabOrderRange)
+      .Collection<TListColumn>(
+          "Columns", column, [](TListView& v) { v.Columns().Clear(); },
+          [](TListView& v) -> TListColumn& { return v.Columns().Add(); })
+      .Enum("ViewStyle", kViewStyle, [](TListView& c, int v) { c.SetViewStyle(TViewStyle(v)); })
+      .Boolean("RowSelect", [](TListView& c, bool v) { c.SetRowSelect(v); })
+      .Boolean("ReadOnly", [](TListView& c, bool v) { c.SetReadOnly(v); })
+      .Boolean("GridLines", [](TListView& c, bool v) { c.SetGridLines(v); })
+      .Boolean("HideSelection", [](TListView& c, bool v) { c.SetHideSelection(v); })
+      .Boolean("OwnerData", [](TListView& c, bool v) { c.SetOwnerData(v); })
+      .Event("OnDblClick", [](TListView& c, TNotifyEvent e) { c.OnDblClick = std::move(e); });
+}
