@@ -394,8 +394,7 @@ TRadioGroup::TRadioGroup(TComponent* owner) : TGroupBox(owner) {
 void TRadioGroup::UpdateFocusProxy() {
   const auto& buttons = ItemsOf(*this).Buttons();
   const int index = ItemIndex();
-  Widget()->setFocusProxy(buttons.empty() ? nullptr
-                                          : buttons[std::size_t(index < 0 ? 0 : index)]);
+  Widget()->setFocusProxy(buttons.empty() ? nullptr : buttons[std::size_t(index < 0 ? 0 : index)]);
 }
 
 TRadioGroup::~TRadioGroup() {
@@ -592,6 +591,8 @@ void RegisterButtons(ClassRegistry& r, const ClassInfo& control) {
 
   ClassBuilder<TRadioGroup>(r.Add(TRadioGroup::kClassName, &groupBoxInfo))
       .Creatable(true)
+      .StringList("Items.Strings",
+                  [](TRadioGroup& g, const std::vector<std::string>& v) { g.Items().Assign(v); })
       .Integer("ItemIndex", [](TRadioGroup& g, int v) { g.SetItemIndex(v); })
       .Within({-1, INT32_MAX})
       .Integer("Columns", [](TRadioGroup& g, int v) { g.SetColumns(v); })

@@ -459,7 +459,9 @@ void RegisterEdits(ClassRegistry& r, const ClassInfo& control) {
   ClassBuilder<TMemo> memo(r.Add(TMemo::kClassName, &control));
   memo.Creatable(true);
   TextProperties(memo);
-  memo.Boolean("WordWrap", [](TMemo& m, bool v) { m.SetWordWrap(v); })
+  memo.StringList("Lines.Strings",
+                  [](TMemo& m, const std::vector<std::string>& v) { m.Lines().Assign(v); })
+      .Boolean("WordWrap", [](TMemo& m, bool v) { m.SetWordWrap(v); })
       .Boolean("ReadOnly", [](TMemo& m, bool v) { m.SetReadOnly(v); })
       .Enum("ScrollBars", kScrollStyle, [](TMemo& m, int v) { m.SetScrollBars(TScrollStyle(v)); })
       .Integer("MaxLength", [](TMemo& m, int v) { m.SetMaxLength(v); })

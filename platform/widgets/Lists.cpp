@@ -923,7 +923,10 @@ void RegisterLists(ClassRegistry& r, const ClassInfo& control) {
   ClassBuilder<TComboBox> combo(r.Add(TComboBox::kClassName, &control));
   combo.Creatable(true);
   TextProperties(combo);
-  combo.Integer("TabOrder", [](TComboBox& c, int v) { c.SetTabOrder(v); })
+  combo
+      .StringList("Items.Strings",
+                  [](TComboBox& c, const std::vector<std::string>& v) { c.Items().Assign(v); })
+      .Integer("TabOrder", [](TComboBox& c, int v) { c.SetTabOrder(v); })
       .Within(kTabOrderRange)
       .Enum("Style", kComboBoxStyle, [](TComboBox& c, int v) { c.SetStyle(TComboBoxStyle(v)); })
       .Boolean("Sorted", [](TComboBox& c, bool v) { c.SetSorted(v); })
@@ -938,7 +941,10 @@ void RegisterLists(ClassRegistry& r, const ClassInfo& control) {
   ClassBuilder<TListBox> listBox(r.Add(TListBox::kClassName, &control));
   listBox.Creatable(true);
   TextProperties(listBox);
-  listBox.Integer("TabOrder", [](TListBox& c, int v) { c.SetTabOrder(v); })
+  listBox
+      .StringList("Items.Strings",
+                  [](TListBox& c, const std::vector<std::string>& v) { c.Items().Assign(v); })
+      .Integer("TabOrder", [](TListBox& c, int v) { c.SetTabOrder(v); })
       .Within(kTabOrderRange)
       .Boolean("MultiSelect", [](TListBox& c, bool v) { c.SetMultiSelect(v); })
       .Boolean("Sorted", [](TListBox& c, bool v) { c.SetSorted(v); })

@@ -137,9 +137,8 @@ TEST_P(ComboUser, KeysAndClicksRaiseTheEventsOfWhatTheUserDid) {
 }
 
 void ClickPopupRow(QComboBox* box, int row) {
-  // The offscreen platform can neither raise the popup nor give it the keyboard; it still shows.
-  testsupport::ExpectQtWarning("does not support raise()");
-  testsupport::ExpectQtWarning("does not support grabbing the keyboard");
+  // The offscreen platform can neither raise the popup nor give it the keyboard (the test support
+  // lets those two warnings pass); it still shows.
   box->showPopup();
   QAbstractItemView* view = box->view();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
