@@ -104,6 +104,8 @@ struct Refusal {
   std::string error;
 };
 
+void PrintTo(const Refusal& c, std::ostream* out) { *out << c.name; }
+
 class BuilderValueErrors : public testing::TestWithParam<Refusal> {};
 
 TEST_P(BuilderValueErrors, NameTheValueAndWhereItStands) {
@@ -273,6 +275,8 @@ struct PictureRefusal {
   std::string message;   // after "FImagem.form:7:20: TImage.Picture.Data: "
   bool whole = true;     // false: the message only begins so (the decoder's words follow)
 };
+
+void PrintTo(const PictureRefusal& c, std::ostream* out) { *out << c.name; }
 
 class BuilderPictureErrors : public testing::TestWithParam<PictureRefusal> {};
 
