@@ -21,7 +21,6 @@
 #include "platform/widgets/Form.h"
 #include "platform/widgets/FormClass.h"
 #include "platform/widgets/Lists.h"
-#include "tests/support/QtMessages.h"
 
 namespace {
 
