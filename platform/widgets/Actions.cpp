@@ -130,3 +130,12 @@ TAction* TActionList::FindShortCut(TShortCut shortCut) const {
     if (action->ShortCut() == shortCut) return action;
   return nullptr;
 }
+
+void TActionClient::LinkAction(TAction*& linked, TAction* action) {
+  if (action == linked) return;
+  if (linked) linked->RemoveClient(this);
+  linked = action;
+  if (!linked) return;
+  linked->AddClient(this);
+  ActionChanged();
+}

@@ -33,6 +33,8 @@ std::string ShortCutToText(TShortCut shortCut);
 class TActionList;
 
 // What shows an action: told when the action changes and before it goes away.
+class TAction;
+
 class TActionClient {
  public:
   virtual void ActionChanged() = 0;
@@ -40,6 +42,9 @@ class TActionClient {
 
  protected:
   ~TActionClient() = default;
+  // Moves the client from the action `linked` holds to `action` (either may be null), stores it
+  // in `linked` and takes the new action's state.
+  void LinkAction(TAction*& linked, TAction* action);
 };
 
 class TAction : public TComponent {

@@ -68,14 +68,7 @@ void TButton::SetDefault(bool value) {
   Button()->setDefault(value);
 }
 
-void TButton::SetAction(TAction* action) {
-  if (action == action_) return;
-  if (action_) action_->RemoveClient(this);
-  action_ = action;
-  if (!action_) return;
-  action_->AddClient(this);
-  ActionChanged();
-}
+void TButton::SetAction(TAction* action) { LinkAction(action_, action); }
 
 void TButton::ActionChanged() {
   SetCaption(action_->Caption());

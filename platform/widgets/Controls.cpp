@@ -400,14 +400,7 @@ TSpeedButton::~TSpeedButton() {
   if (action_) action_->RemoveClient(this);
 }
 
-void TSpeedButton::SetAction(TAction* action) {
-  if (action == action_) return;
-  if (action_) action_->RemoveClient(this);
-  action_ = action;
-  if (!action_) return;
-  action_->AddClient(this);
-  ActionChanged();
-}
+void TSpeedButton::SetAction(TAction* action) { LinkAction(action_, action); }
 
 void TSpeedButton::ActionChanged() {
   SetCaption(action_->Caption());

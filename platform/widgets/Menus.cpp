@@ -59,14 +59,7 @@ void TMenuItem::SetVisible(bool visible) {
   TreeChanged();
 }
 
-void TMenuItem::SetAction(TAction* action) {
-  if (action == action_) return;
-  if (action_) action_->RemoveClient(this);
-  action_ = action;
-  if (!action_) return;
-  action_->AddClient(this);
-  ActionChanged();
-}
+void TMenuItem::SetAction(TAction* action) { LinkAction(action_, action); }
 
 void TMenuItem::ActionChanged() {
   caption_ = action_->Caption();

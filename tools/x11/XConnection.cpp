@@ -373,8 +373,10 @@ WindowId XConnection::focusedWindow() {
 bool XConnection::pressKey(WindowId window, KeySymbol key) {
   const KeyCode code = XKeysymToKeycode(display_, key);
   if (code == 0) return false;
-  ErrorTrap trap(display_);
+  // The press must arrive. The release may find the window gone, when the press ended the
+  // program, and that is no failure of the press.
   for (int type : {KeyPress, KeyRelease}) {
+    ErrorTrap trap(display_);
     XEvent event{};
     event.xkey.type = type;
     event.xkey.display = display_;
@@ -387,9 +389,10 @@ bool XConnection::pressKey(WindowId window, KeySymbol key) {
     event.xkey.keycode = code;
     event.xkey.same_screen = True;
     const long mask = type == KeyPress ? KeyPressMask : KeyReleaseMask;
-    if (!XSendEvent(display_, window, True, mask, &event)) return false;
+    const bool sent = XSendEvent(display_, window, True, mask, &event) && !trap.failed();
+    if (type == KeyPress && !sent) return false;
   }
-  return !trap.failed();
+  return true;
 }
 
 bool XConnection::click(WindowId window, int x, int y) {

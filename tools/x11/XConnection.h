@@ -97,7 +97,9 @@ class XConnection {
   // Gives the window the keyboard focus, as a window manager would on a click.
   bool focus(WindowId window);
   WindowId focusedWindow();
-  // Sends a press and a release of the key producing `key` to the window.
+  // Sends a press and a release of the key producing `key` to the window. False when the press
+  // could not be delivered; a release that finds the window gone (the press ended its program)
+  // is no failure.
   bool pressKey(WindowId window, KeySymbol key);
   // Moves the pointer to (x, y) of the window and clicks its first button there, through the
   // server's input test extension: real input, as a person's mouse makes it, which every kind
