@@ -22,6 +22,28 @@
 # built on the library: both link the checker library as Padrao::formcheck.
 set(_padrao_forms_dir ${CMAKE_CURRENT_LIST_DIR})
 
+# A program whose main, written at build time by FormClassesScript.cmake, names every form class
+# of `target` and hands them to `entry` (declared in `entry_header`; empty: the checker's).
+function(_padrao_form_classes_program target program entry entry_header comment)
+  set(all_forms $<TARGET_PROPERTY:${target},PADRAO_FORM_FILES>)
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${program}.cpp)
+  set(entry_options)
+  if(entry)
+    set(entry_options -DENTRY=${entry} -DENTRY_HEADER=${entry_header})
+  endif()
+  add_custom_command(
+    OUTPUT ${source}
+    COMMAND ${CMAKE_COMMAND} "-DFORMS=$<JOIN:${all_forms},|>" -DOUTPUT=${source}
+            "-DSEARCH=$<JOIN:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>,|>"
+            ${entry_options}
+            -P ${_padrao_forms_dir}/FormClassesScript.cmake
+    DEPENDS ${all_forms} ${_padrao_forms_dir}/FormClassesScript.cmake
+    COMMENT "${comment}"
+    VERBATIM)
+  add_executable(${program} ${source})
+  target_link_libraries(${program} PRIVATE ${target} Padrao::formcheck)
+endfunction()
+
 function(padrao_embed_forms target)
   if(NOT ARGN)
     message(FATAL_ERROR "padrao_embed_forms(${target}): no definition files given")
@@ -72,32 +94,11 @@ function(padrao_embed_forms target)
   # The checker's main names every form class of the target; made at build time from the
   # definitions' headers, so renaming a class needs no new configure.
   set(checker ${target}_definition_check)
-  set(checker_source ${CMAKE_CURRENT_BINARY_DIR}/${checker}.cpp)
-  add_custom_command(
-    OUTPUT ${checker_source}
-    COMMAND ${CMAKE_COMMAND} "-DFORMS=$<JOIN:${all_forms},|>" -DOUTPUT=${checker_source}
-            "-DSEARCH=$<JOIN:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>,|>"
-            -P ${_padrao_forms_dir}/FormClassesScript.cmake
-    DEPENDS ${all_forms} ${_padrao_forms_dir}/FormClassesScript.cmake
-    COMMENT "Listing the form classes of ${target}"
-    VERBATIM)
-  add_executable(${checker} ${checker_source})
-  target_link_libraries(${checker} PRIVATE ${target} Padrao::formcheck)
-
+  _padrao_form_classes_program(${target} ${checker} "" "" "Listing the form classes of ${target}")
   # The live preview, over the same classes.
   set(preview ${target}_preview)
-  set(preview_source ${CMAKE_CURRENT_BINARY_DIR}/${preview}.cpp)
-  add_custom_command(
-    OUTPUT ${preview_source}
-    COMMAND ${CMAKE_COMMAND} "-DFORMS=$<JOIN:${all_forms},|>" -DOUTPUT=${preview_source}
-            "-DSEARCH=$<JOIN:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>,|>"
-            -DENTRY=RunPreview -DENTRY_HEADER=tools/formview/Preview.h
-            -P ${_padrao_forms_dir}/FormClassesScript.cmake
-    DEPENDS ${all_forms} ${_padrao_forms_dir}/FormClassesScript.cmake
-    COMMENT "Listing the form classes of ${target} for its preview"
-    VERBATIM)
-  add_executable(${preview} ${preview_source})
-  target_link_libraries(${preview} PRIVATE ${target} Padrao::formcheck)
+  _padrao_form_classes_program(${target} ${preview} RunPreview tools/formview/Preview.h
+                               "Listing the form classes of ${target} for its preview")
 
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.definitions.checked)
   add_custom_command(
