@@ -2,8 +2,11 @@
 #
 #   padrao_embed_forms(<target> <file.form>...)
 #
-# 1. Embeds: each definition becomes <name>.form.h (namespace forms_embedded, constants k<name>
-#    and k<name>File) in the target's build folder, so the program reads no files at run time.
+# 1. Embeds: each definition is compiled (padrao_formc, Padrao::formc) to the stream the loader
+#    reads (platform/definitions/Stream.h) and becomes <name>.form.h (namespace forms_embedded,
+#    constants k<name>, the stream, and k<name>File) in the target's build folder, so the
+#    program reads no files and parses no text at run time. A definition the reader refuses
+#    stops the build there, at its line and column.
 # 2. Checks: builds <target>_definition_check, a checker with the target's form classes compiled
 #    in, and runs it on the definitions: the real reader, merge and builder build every class,
 #    so a misspelt property, an unknown handler or a field of the wrong class fails the build
@@ -59,12 +62,17 @@ function(padrao_embed_forms target)
     get_filename_component(abs ${form} ABSOLUTE)
     get_filename_component(name ${form} NAME_WE)
     set(out ${outdir}/${name}.form.h)
+    # Shown in the compiler's messages as the checker shows it: relative to the top folder.
+    set(shown ${abs})
+    cmake_path(IS_PREFIX PROJECT_SOURCE_DIR ${abs} NORMALIZE inside)
+    if(inside)
+      file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${abs})
+    endif()
     add_custom_command(
       OUTPUT ${out}
-      COMMAND ${CMAKE_COMMAND} -DINPUT=${abs} -DOUTPUT=${out} -DNAME=${name}
-              -P ${_padrao_forms_dir}/EmbedFormScript.cmake
-      DEPENDS ${abs} ${_padrao_forms_dir}/EmbedFormScript.cmake
-      COMMENT "Embedding form definition ${name}"
+      COMMAND $<TARGET_FILE:Padrao::formc> ${abs} ${out} ${name} ${shown}
+      DEPENDS ${abs} Padrao::formc
+      COMMENT "Compiling form definition ${name}"
       VERBATIM)
     target_sources(${target} PRIVATE ${out})
     set_property(TARGET ${target} APPEND PROPERTY PADRAO_FORM_FILES ${abs})

@@ -1,6 +1,7 @@
 # What `cmake --install` puts where, in two parts:
 #   Runtime      the program, its desktop entry and its icon, for people who run it
-#   Development  headers, static libraries, the definition checker and the CMake package
+#   Development  headers, static libraries, the definition compiler and checker, and the CMake
+#                package
 #                (find_package(Padrao)), for people who build their own forms on the library
 # and, through CPack, one Debian package for each (padrao, padrao-dev).
 include(CMakePackageConfigHelpers)
@@ -50,6 +51,11 @@ set_target_properties(formview PROPERTIES EXPORT_NAME formview)
 add_executable(Padrao::formview ALIAS formview)
 install(TARGETS formview EXPORT PadraoTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Development)
+# The definition compiler padrao_embed_forms runs for every definition of a project.
+set_target_properties(padrao_formc PROPERTIES EXPORT_NAME formc)
+add_executable(Padrao::formc ALIAS padrao_formc)
+install(TARGETS padrao_formc EXPORT PadraoTargets
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Development)
 install(EXPORT PadraoTargets
   NAMESPACE Padrao::
   DESTINATION ${PADRAO_INSTALL_CMAKEDIR} COMPONENT Development)
@@ -64,7 +70,6 @@ install(FILES
   ${CMAKE_CURRENT_BINARY_DIR}/PadraoConfig.cmake
   ${CMAKE_CURRENT_BINARY_DIR}/PadraoConfigVersion.cmake
   cmake/EmbedForm.cmake
-  cmake/EmbedFormScript.cmake
   cmake/FormClassesScript.cmake
   DESTINATION ${PADRAO_INSTALL_CMAKEDIR} COMPONENT Development)
 

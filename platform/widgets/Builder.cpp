@@ -9,6 +9,7 @@
 #include "platform/definitions/Merge.h"
 #include "platform/definitions/Names.h"
 #include "platform/definitions/Reader.h"
+#include "platform/definitions/Stream.h"
 #include "platform/definitions/TreePrinter.h"
 #include "platform/widgets/Form.h"
 #include "platform/widgets/Menus.h"
@@ -453,7 +454,11 @@ def::Node MergeChainOf(const FormClass& cls, std::vector<def::SourcePos>& header
   std::vector<def::Node> trees;
   trees.reserve(chain.size());
   for (const FormClass* c : chain) {
-    def::ReadResult read = def::ReadDefinition(c->definitionText, c->definitionFile);
+    // Programs embed compiled definitions; tests and tools may still give text.
+    def::ReadResult read =
+        def::IsStream(c->definitionText)
+            ? def::ReadStream(c->definitionText, c->definitionFile, c->className)
+            : def::ReadDefinition(c->definitionText, c->definitionFile);
     errors.insert(errors.end(), read.errors.begin(), read.errors.end());
     headers.push_back(read.root.pos);
     trees.push_back(std::move(read.root));

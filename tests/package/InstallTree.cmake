@@ -11,6 +11,7 @@ endif()
 set(expected
   bin/padrao
   bin/formview
+  bin/padrao_formc
   share/applications/padrao.desktop
   share/icons/hicolor/32x32/apps/padrao.png
   include/padrao/platform/widgets/Application.h

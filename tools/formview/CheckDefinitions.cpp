@@ -16,6 +16,7 @@
 
 #include "platform/definitions/Names.h"
 #include "platform/definitions/Reader.h"
+#include "platform/definitions/Stream.h"
 #include "platform/widgets/Builder.h"
 #include "platform/widgets/Form.h"
 
@@ -139,7 +140,7 @@ ReplacedChain::ReplacedChain(const FormClass& cls,
     copy->parent = parent;
     if (auto it = standIns.find(c); it != standIns.end()) {
       copy->definitionFile = it->second.path;
-      copy->definitionText = it->second.text;
+      copy->definitionText = it->second.stream;
     }
     parent = copy.get();
     copies_.push_back(std::move(copy));
@@ -169,7 +170,9 @@ int CheckDefinitions(const std::vector<std::string>& paths,
                                             " was already given: " + it->second.path});
       continue;
     }
-    standIns[cls] = StandIn{path, std::move(*text)};
+    // What the build embeds: the checked text compiled, so the check builds what programs build.
+    std::string stream = def::WriteStream(read.root);
+    standIns[cls] = StandIn{path, std::move(*text), std::move(stream)};
   }
   // Ancestors first: a fault in a replaced definition is then reported in the words of the
   // class that definition belongs to.

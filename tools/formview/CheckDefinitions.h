@@ -9,15 +9,17 @@
 
 #include "platform/widgets/FormClass.h"
 
-// A definition read from a file, to be used in place of a registered class's own.
+// A definition read from a file, to be used in place of a registered class's own: its text, and
+// that text compiled as the build compiles it, which is what the chain loads.
 struct StandIn {
   std::string path;
   std::string text;
+  std::string stream;
 };
 
 // A registered class's chain with some definitions replaced: copies of the descriptions, each
-// copy's parent the copy of its parent, so the builder reads the stand-ins wherever the chain
-// reaches them. Fields, handlers and the C++ class stay those of the registered class. A form
+// copy's parent the copy of its parent, so the builder reads the stand-ins' streams wherever
+// the chain reaches them, as a program reads what padrao_embed_forms compiled. Fields, handlers and the C++ class stay those of the registered class. A form
 // loaded from Class() refers to the copies: it must go before the chain does.
 class ReplacedChain {
  public:
