@@ -2,20 +2,25 @@
 // component tree built by hand through the layer's own classes (the floor any loader pays) and
 // beside Qt's run-time loader building an equivalent tree from an equivalent .ui held in memory;
 // then generated definitions of 100, 1,000 and 10,000 components, each beside its hand-built
-// tree, for time and peak heap per component.
+// tree, for time and peak heap per component. Every definition is loaded compiled, as programs
+// embed it. Last, the first build of the menu form in a fresh process, loaded and by hand, each
+// side in processes of its own, alternated.
 //
 // This machine changes speed for tens of seconds at a time, so the cases run round by round,
 // each ratio is taken within a round and the median of the rounds is reported.
 //
-//   padrao_load_bench [--rounds=N] [Google Benchmark flags]
+//   padrao_load_bench [--rounds=N] [--first-rounds=N] [Google Benchmark flags]
+//   padrao_load_bench --first=load|hand     one first build in this process; prints its time
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <QApplication>
 #include <QBuffer>
 #include <QFrame>
 #include <QLabel>
 #include <QStatusBar>
 #include <QWidget>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +34,7 @@
 
 #include "app/UMenu.h"
 #include "bench/HeapCounter.h"
+#include "platform/definitions/Stream.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Controls.h"
 
@@ -264,7 +270,7 @@ BENCHMARK(QUiLoaderMenu);
 
 // Components: the form itself, then panels across it, each holding up to nine labels.
 struct Generated {
-  std::string text;
+  std::string stream;  // the text compiled, as padrao_embed_forms compiles a program's
   FormClass cls;
 };
 
@@ -294,8 +300,10 @@ const Generated& GeneratedForm(int components) {
   if (components > 1) t += "  end\n";
   t += "end\n";
   slot = std::make_unique<Generated>();
-  slot->text = std::move(t);
-  slot->cls = FormClassBuilder<TForm>("TFGerado", nullptr, "FGerado.form", slot->text).Build();
+  def::CompileResult compiled = def::CompileDefinition(t, "FGerado.form");
+  if (!compiled.ok()) std::abort();
+  slot->stream = std::move(compiled.stream);
+  slot->cls = FormClassBuilder<TForm>("TFGerado", nullptr, "FGerado.form", slot->stream).Build();
   return *slot;
 }
 
@@ -410,6 +418,47 @@ class RoundReporter : public benchmark::ConsoleReporter {
   }
 };
 
+// ---- The first build in a fresh process ----
+
+double ProcessCpuNanoseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+// Run as `--first=load` or `--first=hand` in a process of its own: the window system is started
+// untimed (both sides pay it alike), then the first menu form is built, with everything done
+// once per process on the way (class descriptions, the registry, reading the definitions), and
+// its CPU time printed in nanoseconds.
+int FirstBuild(const std::string& side) {
+  Application.Initialize();
+  const double start = ProcessCpuNanoseconds();
+  std::unique_ptr<TFMenu> form;
+  if (side == "load") {
+    form = std::make_unique<TFMenu>(nullptr);
+    form->Load(TFMenu::Class());
+  } else {
+    form = HandBuiltMenu();
+  }
+  const double elapsed = ProcessCpuNanoseconds() - start;
+  benchmark::DoNotOptimize(form.get());
+  std::printf("%.0f\n", elapsed);
+  QCoreApplication::removePostedEvents(nullptr);
+  form.reset();
+  Application.Shutdown();
+  return 0;
+}
+
+// The time a fresh process of this program gives for one side's first build.
+double FirstBuildIn(const std::string& side) {
+  const std::string command = "/proc/self/exe --first=" + side;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return 0;
+  double ns = 0;
+  if (std::fscanf(pipe, "%lf", &ns) != 1) ns = 0;
+  return pclose(pipe) == 0 ? ns : 0;
+}
+
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -423,11 +472,17 @@ int main(int argc, char** argv) {
   // No window is shown: the offscreen platform builds the same widgets without a display.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   int rounds = 15;
+  int firstRounds = 15;
   std::vector<char*> args;
   bool minTimeGiven = false;
   for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--first=", 8) == 0) return FirstBuild(argv[i] + 8);
     if (std::strncmp(argv[i], "--rounds=", 9) == 0) {
       rounds = std::max(1, std::atoi(argv[i] + 9));
+      continue;
+    }
+    if (std::strncmp(argv[i], "--first-rounds=", 15) == 0) {
+      firstRounds = std::max(1, std::atoi(argv[i] + 15));
       continue;
     }
     minTimeGiven = minTimeGiven || std::strncmp(argv[i], "--benchmark_min_time", 20) == 0;
@@ -466,6 +521,13 @@ int main(int argc, char** argv) {
     ratio("load_per_component_10k_vs_1k", "LoadGenerated/10000", "LoadGenerated/1000", 0.1);
     ratio("hand_built_per_component_10k_vs_1k", "HandBuiltGenerated/10000",
           "HandBuiltGenerated/1000", 0.1);
+    // The loader's growth beyond what the components themselves grow, both in this round.
+    const double loadGrowth =
+        reporter.times["LoadGenerated/10000"] / reporter.times["LoadGenerated/1000"];
+    const double handGrowth =
+        reporter.times["HandBuiltGenerated/10000"] / reporter.times["HandBuiltGenerated/1000"];
+    if (loadGrowth > 0 && handGrowth > 0)
+      ratios["load_growth_vs_hand_built_growth"].push_back(loadGrowth / handGrowth);
     std::fprintf(stderr, "round %d of %d\n", round + 1, rounds);
   }
 
@@ -490,6 +552,25 @@ int main(int argc, char** argv) {
   std::printf("  menu form: load %.0f bytes, hand-built %.0f bytes\n", menuLoadBytes,
               menuHandBytes);
 
+  // Fresh processes, the two sides alternated and the side going first swapped each round.
+  std::vector<double> firstLoad, firstHand;
+  for (int round = 0; round < firstRounds; ++round) {
+    const bool loadFirst = round % 2 == 0;
+    const double a = FirstBuildIn(loadFirst ? "load" : "hand");
+    const double b = FirstBuildIn(loadFirst ? "hand" : "load");
+    const double load = loadFirst ? a : b;
+    const double hand = loadFirst ? b : a;
+    if (load > 0 && hand > 0) {
+      firstLoad.push_back(load);
+      firstHand.push_back(hand);
+      ratios["load_menu_first_vs_hand_built"].push_back(load / hand);
+    }
+  }
+  std::printf(
+      "  first menu form in a fresh process (median of %d): load %.0f us, hand-built "
+      "%.0f us\n",
+      firstRounds, Median(firstLoad) / 1e3, Median(firstHand) / 1e3);
+
   std::printf("\nmedians over %d rounds of the ratios within each round:\n", rounds);
   for (const auto& [name, values] : ratios)
     std::printf("  %s: %.3f\n", name.c_str(), Median(values));
@@ -498,8 +579,12 @@ int main(int argc, char** argv) {
     std::printf("load_menu_vs_quiloader: %.3f\n", Median(ratios["load_menu_vs_quiloader"]));
   else
     std::printf("load_menu_vs_quiloader: not measured (Qt's UiTools missing)\n");
+  std::printf("load_menu_first_vs_hand_built: %.3f\n",
+              Median(ratios["load_menu_first_vs_hand_built"]));
   std::printf("load_per_component_10k_vs_1k: %.3f\n",
               Median(ratios["load_per_component_10k_vs_1k"]));
+  std::printf("load_growth_vs_hand_built_growth: %.3f\n",
+              Median(ratios["load_growth_vs_hand_built_growth"]));
   std::printf("load_memory_10k_vs_hand_built: %.3f\n", memory["10000"]);
   benchmark::Shutdown();
   Application.Shutdown();

@@ -3,6 +3,7 @@
 // time for every definition; it needs the reader alone, no form class.
 //
 //   padrao_formc INPUT.form OUTPUT.h NAME [SHOWN]
+//   padrao_formc --stream INPUT.form OUTPUT     the stream alone (the stream fuzzer's seeds)
 //
 // The header declares, in namespace forms_embedded, k<NAME>File ("<NAME>.form", the name
 // positions carry at run time) and k<NAME> (the stream). A definition the reader refuses is told
@@ -10,11 +11,14 @@
 // rewritten only when its content changes, so nothing that includes it is compiled again for
 // nothing.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "platform/definitions/Reader.h"
 #include "platform/definitions/Stream.h"
@@ -43,63 +47,77 @@ std::string Literal(const std::string& bytes) {
   return out + "\"";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc < 4 || argc > 5) {
-    std::cerr << "usage: " << argv[0] << " INPUT.form OUTPUT.h NAME [SHOWN]\n";
-    return 2;
-  }
-  const std::string input = argv[1];
-  const std::string output = argv[2];
-  const std::string name = argv[3];
-  const std::string shown = argc == 5 ? argv[4] : input;
+// The definition at `input` compiled with positions labelled `fileName`; errors are told at
+// `shown` on standard error.
+std::optional<std::string> Compile(const std::string& input, const std::string& fileName,
+                                   const std::string& shown) {
   std::ifstream in(input, std::ios::binary);
   if (!in) {
     std::cerr << shown << ": cannot be read\n";
-    return 1;
+    return std::nullopt;
   }
   // One byte past the reader's limit is enough to have it refuse the text.
   std::string text(def::kMaxDefinitionBytes + 1, '\0');
   in.read(text.data(), std::streamsize(text.size()));
   text.resize(std::size_t(in.gcount()));
-
-  const std::string fileName = name + ".form";
-  const def::CompileResult compiled = def::CompileDefinition(text, fileName);
+  def::CompileResult compiled = def::CompileDefinition(text, fileName);
   if (!compiled.ok()) {
     for (const def::Diagnostic& d : compiled.errors) {
       def::Diagnostic at = d;
       at.pos.file = shown;
       std::cerr << at.ToString() << '\n';
     }
-    return 1;
+    return std::nullopt;
   }
+  return std::move(compiled.stream);
+}
 
-  std::ostringstream header;
-  header << "// Generated from " << fileName << " at build time by padrao_formc; edit the .form "
-         << "file instead.\n#pragma once\n#include <string_view>\nnamespace forms_embedded {\n"
-         << "inline constexpr std::string_view k" << name << "File = \"" << fileName << "\";\n"
-         << "// The definition compiled to a form stream (platform/definitions/Stream.h).\n"
-         << "inline constexpr char k" << name << "Stream[] =\n    " << Literal(compiled.stream)
-         << ";\ninline constexpr std::string_view k" << name << "{k" << name << "Stream, sizeof k"
-         << name << "Stream - 1};\n}  // namespace forms_embedded\n";
-  const std::string content = header.str();
-
+// Writes `content` to `output` unless it already holds exactly that.
+bool WriteIfChanged(const std::string& output, const std::string& content) {
   std::ifstream old(output, std::ios::binary);
-  if (old && std::string(std::istreambuf_iterator<char>(old), {}) == content) return 0;
+  if (old && std::string(std::istreambuf_iterator<char>(old), {}) == content) return true;
   old.close();
   const std::string temporary = output + ".tmp";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out << content;
-    if (!out.flush()) {
-      std::cerr << output << ": cannot be written\n";
-      return 1;
-    }
+    if (!out.flush()) return false;
   }
-  if (std::rename(temporary.c_str(), output.c_str()) != 0) {
-    std::cerr << output << ": cannot be written\n";
+  return std::rename(temporary.c_str(), output.c_str()) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string_view(argv[1]) == "--stream") {
+    const std::string input = argv[2];
+    const std::optional<std::string> stream =
+        Compile(input, std::filesystem::path(input).filename().string(), input);
+    if (!stream) return 1;
+    if (WriteIfChanged(argv[3], *stream)) return 0;
+    std::cerr << argv[3] << ": cannot be written\n";
     return 1;
   }
-  return 0;
+  if (argc < 4 || argc > 5) {
+    std::cerr << "usage: " << argv[0] << " INPUT.form OUTPUT.h NAME [SHOWN]\n"
+              << "       " << argv[0] << " --stream INPUT.form OUTPUT\n";
+    return 2;
+  }
+  const std::string output = argv[2];
+  const std::string name = argv[3];
+  const std::string fileName = name + ".form";
+  const std::optional<std::string> stream =
+      Compile(argv[1], fileName, argc == 5 ? argv[4] : argv[1]);
+  if (!stream) return 1;
+  std::ostringstream header;
+  header << "// Generated from " << fileName << " at build time by padrao_formc; edit the .form "
+         << "file instead.\n#pragma once\n#include <string_view>\nnamespace forms_embedded {\n"
+         << "inline constexpr std::string_view k" << name << "File = \"" << fileName << "\";\n"
+         << "// The definition compiled to a form stream (platform/definitions/Stream.h).\n"
+         << "inline constexpr char k" << name << "Stream[] =\n    " << Literal(*stream)
+         << ";\ninline constexpr std::string_view k" << name << "{k" << name << "Stream, sizeof k"
+         << name << "Stream - 1};\n}  // namespace forms_embedded\n";
+  if (WriteIfChanged(output, header.str())) return 0;
+  std::cerr << output << ": cannot be written\n";
+  return 1;
 }
