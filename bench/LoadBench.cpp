@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -451,7 +452,9 @@ int FirstBuild(const std::string& side) {
 
 // The time a fresh process of this program gives for one side's first build.
 double FirstBuildIn(const std::string& side) {
-  const std::string command = "/proc/self/exe --first=" + side;
+  // popen runs a shell, whose /proc/self/exe would be the shell itself.
+  static const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string command = "'" + self + "' --first=" + side;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return 0;
   double ns = 0;

@@ -10,6 +10,7 @@
 #include "platform/definitions/Names.h"
 #include "platform/definitions/Reader.h"
 #include "platform/definitions/Stream.h"
+#include "platform/definitions/StreamChain.h"
 #include "platform/definitions/TreePrinter.h"
 #include "platform/widgets/Form.h"
 #include "platform/widgets/Menus.h"
@@ -451,14 +452,25 @@ def::Node MergeChainOf(const FormClass& cls, std::vector<def::SourcePos>& header
                           "the chain of form classes of " + cls.className + " is longer than " +
                               std::to_string(def::kMaxChainLength) + " classes"}});
   }
+  // Programs embed compiled definitions, whose merged chains are kept once merged.
+  if (std::all_of(chain.begin(), chain.end(),
+                  [](const FormClass* c) { return def::IsStream(c->definitionText); })) {
+    std::vector<def::StreamLink> links;
+    links.reserve(chain.size());
+    for (const FormClass* c : chain)
+      links.push_back({c->definitionText, c->definitionFile, c->formName, c->className});
+    def::ChainResult read = def::ReadAndMergeStreams(links);
+    if (!read.ok()) throw FormLoadError(std::move(read.errors));
+    headers = std::move(read.headers);
+    return std::move(read.tree);
+  }
   std::vector<def::Node> trees;
   trees.reserve(chain.size());
   for (const FormClass* c : chain) {
-    // Programs embed compiled definitions; tests and tools may still give text.
-    def::ReadResult read =
-        def::IsStream(c->definitionText)
-            ? def::ReadStream(c->definitionText, c->definitionFile, c->className)
-            : def::ReadDefinition(c->definitionText, c->definitionFile);
+    // Tests and tools may give text, or text over compiled ancestors.
+    def::ReadResult read = def::IsStream(c->definitionText)
+                               ? def::ReadStream(c->definitionText, c->definitionFile, c->className)
+                               : def::ReadDefinition(c->definitionText, c->definitionFile);
     errors.insert(errors.end(), read.errors.begin(), read.errors.end());
     headers.push_back(read.root.pos);
     trees.push_back(std::move(read.root));

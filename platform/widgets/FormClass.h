@@ -33,8 +33,6 @@ struct FormClass {
   const FormClass* parent = nullptr;  // nullptr: derives straight from TForm
   std::string formName;               // "FPadrao"
   std::string_view definitionFile;    // "FPadrao.form"
-  // The definition compiled to a stream (def::WriteStream), as padrao_embed_forms embeds it,
-  // or its text.
   std::string_view definitionText;
   std::vector<Field> fields;
   std::vector<Handler> handlers;

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "DefinitionTestSupport.h"
+#include "platform/definitions/Merge.h"
 #include "platform/definitions/Reader.h"
+#include "platform/definitions/StreamChain.h"
 
 namespace def {
 namespace {
@@ -309,6 +311,50 @@ TEST(StreamTest, RefusesWhatTheTextReaderWouldNotGive) {
   }
   deep.properties[9].value.set.assign(kMaxSetElements, "akTop");
   EXPECT_EQ(Refusal(WriteStream(deep)), "accepted");
+}
+
+// A chain merged once is read back from what was kept, and only for the very same streams: a
+// class compiled anew under the same names (the preview's saves) is merged anew.
+TEST(StreamTest, AKeptChainServesOnlyTheSameStreams) {
+  const std::string base =
+      "object FBase: TFBase\n  Caption = 'Base'\n  object pnl: TPanel\n"
+      "    Width = 10\n  end\nend\n";
+  const auto derived = [](const std::string& width) {
+    return "inherited FDer: TFDer\n  inherited pnl: TPanel\n    Width = " + width +
+           "\n  end\n  object lbl: TLabel\n  end\nend\n";
+  };
+  const auto expected = [&](const std::string& width) {
+    const ReadResult a = ReadDefinition(base, "FBase.form");
+    const ReadResult b = ReadDefinition(derived(width), "FDer.form");
+    return MergeChain({{&a.root, "FBase", "TFBase"}, {&b.root, "FDer", "TFDer"}});
+  };
+  const std::string baseStream = CompileDefinition(base, "FBase.form").stream;
+  for (const std::string width : {"20", "20", "30", "20"}) {
+    SCOPED_TRACE(width);
+    const std::string stream = CompileDefinition(derived(width), "FDer.form").stream;
+    const ChainResult merged = ReadAndMergeStreams(
+        {{baseStream, "FBase.form", "FBase", "TFBase"}, {stream, "FDer.form", "FDer", "TFDer"}});
+    ASSERT_TRUE(merged.ok()) << test::ErrorText(merged.errors);
+    const MergeResult text = expected(width);
+    EXPECT_TRUE(SameContent(merged.tree, text.tree));
+    EXPECT_TRUE(SamePositions(merged.tree, text.tree));
+    ASSERT_EQ(merged.headers.size(), 2u);
+    EXPECT_EQ(merged.headers[1].file.str(), "FDer.form");
+    EXPECT_EQ(merged.headers[1].line, 1);
+  }
+  // A chain that fails is never kept: it fails every time, with the merge's errors.
+  const std::string wrong = CompileDefinition(
+                                "inherited FDer: TFDer\n  inherited nada: TPanel\n"
+                                "  end\nend\n",
+                                "FDer.form")
+                                .stream;
+  for (int time = 0; time < 2; ++time) {
+    const ChainResult merged = ReadAndMergeStreams(
+        {{baseStream, "FBase.form", "FBase", "TFBase"}, {wrong, "FDer.form", "FDer", "TFDer"}});
+    EXPECT_EQ(test::ErrorText(merged.errors),
+              "FDer.form:2:13: inherited nada: no ancestor of TFDer created a component named "
+              "nada\n");
+  }
 }
 
 }  // namespace
