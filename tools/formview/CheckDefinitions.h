@@ -19,8 +19,9 @@ struct StandIn {
 
 // A registered class's chain with some definitions replaced: copies of the descriptions, each
 // copy's parent the copy of its parent, so the builder reads the stand-ins' streams wherever
-// the chain reaches them, as a program reads what padrao_embed_forms compiled. Fields, handlers and the C++ class stay those of the registered class. A form
-// loaded from Class() refers to the copies: it must go before the chain does.
+// the chain reaches them, as a program reads what padrao_embed_forms compiled. Fields, handlers
+// and the C++ class stay those of the registered class. A form loaded from Class() refers to the
+// copies: it must go before the chain does.
 class ReplacedChain {
  public:
   ReplacedChain(const FormClass& cls, const std::map<const FormClass*, StandIn>& standIns);
