@@ -2,8 +2,8 @@
 # configures and builds each, or only those in PROJECTS (separated by |), in OUT/build against
 # the Padrao package found in PREFIX_PATH, with the compiler and flags of the library's build (a
 # sanitized library needs a sanitized program). Every project that does not build is reported
-# with the places in the documents its errors come from.
-file(REMOVE_RECURSE ${OUT})
+# with the places in the documents its errors come from. OUT is kept between runs: the tool
+# rewrites only the files whose blocks changed, so a run rebuilds only what they touch.
 file(MAKE_DIRECTORY ${OUT}/src)
 
 execute_process(COMMAND ${TOOL} extract ${SOURCE_DIR} ${OUT}/src

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -181,16 +182,29 @@ int Extract(const fs::path& source, const fs::path& out) {
     std::cerr << p.doc << ":" << p.line << ": " << p.message << "\n";
   if (!problems.empty()) return 1;
 
+  // A file is written only when its text changed, and a file no block shows any more is
+  // removed, so a build folder kept from the last run rebuilds only what changed.
   std::set<std::string> projects;
+  std::set<fs::path> written{out / "origins.txt", out / "projects.txt"};
   std::ofstream origins(out / "origins.txt");
   for (const auto& [file, block] : shown) {
     const fs::path target = out / file;
-    fs::create_directories(target.parent_path());
-    std::ofstream text(target, std::ios::binary);
-    for (const std::string& line : block->lines) text << line << "\n";
+    std::string text;
+    for (const std::string& line : block->lines) text += line + "\n";
+    std::ifstream old(target, std::ios::binary);
+    const std::string oldText{std::istreambuf_iterator<char>(old), {}};
+    if (!old || oldText != text) {
+      fs::create_directories(target.parent_path());
+      std::ofstream(target, std::ios::binary) << text;
+    }
+    written.insert(target);
     origins << file << "\t" << block->doc << "\t" << block->fenceLine << "\n";
     projects.insert(fs::path(file).begin()->string());
   }
+  std::vector<fs::path> stale;
+  for (const auto& entry : fs::recursive_directory_iterator(out))
+    if (entry.is_regular_file() && !written.count(entry.path())) stale.push_back(entry.path());
+  for (const fs::path& path : stale) fs::remove(path);
   std::ofstream list(out / "projects.txt");
   for (const std::string& project : projects) list << project << "\n";
   if (!origins || !list) {
