@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "app/UMenu.h"
 #include "forms/StandardForms.h"
@@ -114,7 +115,8 @@ TEST(FormView, ListsEveryRegisteredClassAndRendersEachAtItsDesignSize) {
     const Outcome render = FormView({QString::fromStdString(c->className), png});
     ASSERT_EQ(render.status, 0) << render.err;
     const QImage image(png);
-    EXPECT_EQ(image.size(), designed);
+    EXPECT_EQ(std::pair(image.width(), image.height()),
+              std::pair(designed.width(), designed.height()));
     // OnCreate painted the header: white at its top, orange at its foot.
     EXPECT_EQ(image.pixel(10, 0), qRgb(255, 254, 253));
     EXPECT_EQ(image.pixel(10, 38), qRgb(237, 155, 73));
