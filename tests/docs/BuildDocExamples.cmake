@@ -59,7 +59,7 @@ foreach(project IN LISTS projects)
     "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
     "-DCMAKE_EXE_LINKER_FLAGS=${EXE_LINKER_FLAGS}")
   if(NOT failed)
-    step(building ${project} ${CMAKE_COMMAND} --build ${binary} -j2)
+    step(building ${project} ${CMAKE_COMMAND} --build ${binary} -j2 -- -k 0)  # every error
   endif()
   if(NOT failed)
     message(STATUS "example project ${project} built")
