@@ -9,7 +9,8 @@ file(MAKE_DIRECTORY ${OUT}/src)
 execute_process(COMMAND ${TOOL} extract ${SOURCE_DIR} ${OUT}/src
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0)
-  message(FATAL_ERROR "the documentation's example blocks are not complete files:\n${output}")
+  message("${output}")
+  message(FATAL_ERROR "a block of the documentation is no whole file of an example project")
 endif()
 
 if(PROJECTS)
