@@ -74,3 +74,19 @@ install(FILES
   DESTINATION ${PADRAO_INSTALL_CMAKEDIR} COMPONENT Development)
 
 include(PadraoPackaging)
+
+# The same package over this build tree, for projects built against a build that is not
+# installed (the documentation's example projects are tested so): find_package(Padrao) with
+# CMAKE_PREFIX_PATH set to PADRAO_BUILD_PACKAGE_DIR.
+set(PADRAO_BUILD_PACKAGE_DIR ${CMAKE_CURRENT_BINARY_DIR}/build-tree-package)
+export(EXPORT PadraoTargets NAMESPACE Padrao::
+  FILE ${PADRAO_BUILD_PACKAGE_DIR}/PadraoTargets.cmake)
+configure_package_config_file(cmake/PadraoConfig.cmake.in
+  ${PADRAO_BUILD_PACKAGE_DIR}/PadraoConfig.cmake
+  INSTALL_DESTINATION ${PADRAO_BUILD_PACKAGE_DIR}
+  INSTALL_PREFIX ${CMAKE_CURRENT_BINARY_DIR})
+write_basic_package_version_file(${PADRAO_BUILD_PACKAGE_DIR}/PadraoConfigVersion.cmake
+  COMPATIBILITY SameMinorVersion)
+foreach(_file EmbedForm.cmake EmbedFormScript.cmake FormClassesScript.cmake)
+  configure_file(cmake/${_file} ${PADRAO_BUILD_PACKAGE_DIR}/${_file} COPYONLY)
+endforeach()

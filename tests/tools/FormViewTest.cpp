@@ -12,15 +12,19 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "app/UMenu.h"
 #include "forms/StandardForms.h"
+#include "platform/definitions/Names.h"
+#include "platform/widgets/Builder.h"
 
 namespace {
 
@@ -73,40 +77,46 @@ void Write(const QString& path, const QString& text) {
   file.write(text.toUtf8());
 }
 
-std::vector<std::string> RegisteredClassNames() {
-  std::vector<std::string> names;
-  for (const FormClass* c : StandardFormClasses()) names.push_back(c->className);
-  for (const FormClass* c : ProgramFormClasses()) names.push_back(c->className);
-  return names;
+// Every registered form class in the order formview lists them: the library's
+// (StandardFormClasses), then the program's (ProgramFormClasses). Adding a class to either list
+// is all these tests need.
+std::vector<const FormClass*> RegisteredClasses() {
+  std::vector<const FormClass*> classes = StandardFormClasses();
+  for (const FormClass* c : ProgramFormClasses()) classes.push_back(c);
+  return classes;
 }
 
-// The form classes formview must offer, in the order it lists them, each with the client size it
-// is designed at. Kept here rather than read from the registry, so a class dropped from the
-// registry fails the test; a class added there must be added here.
-struct DesignedClass {
-  const char* name;
-  QSize size;
-};
-const DesignedClass kClasses[] = {
-    {"TFPadrao", {422, 216}},   {"TFPadraoMenu", {442, 298}},  {"TFPadraoOkCancel", {422, 254}},
-    {"TFMensagem", {335, 222}}, {"TFPadraoLista", {422, 216}}, {"TFMenu", {442, 298}},
-};
+// The client size a class is designed at, as its merged definition gives it.
+QSize DesignSize(const FormClass& cls) {
+  const def::Node root = MergedDefinition(cls);
+  QSize size(-1, -1);
+  for (const def::Property& p : root.properties) {
+    if (p.value.kind != def::Value::Kind::Integer) continue;
+    if (def::EqualsIgnoreCase(p.name, "ClientWidth")) size.setWidth(p.value.integer);
+    if (def::EqualsIgnoreCase(p.name, "ClientHeight")) size.setHeight(p.value.integer);
+  }
+  return size;
+}
 
 TEST(FormView, ListsEveryRegisteredClassAndRendersEachAtItsDesignSize) {
   std::string expected;
-  for (const DesignedClass& c : kClasses) expected += std::string(c.name) + "\n";
+  for (const FormClass* c : RegisteredClasses()) expected += c->className + "\n";
   const Outcome list = FormView({"--list"});
   ASSERT_EQ(list.status, 0) << list.err;
-  EXPECT_EQ(list.out, expected) << "a new class belongs in kClasses, with its design size";
+  EXPECT_EQ(list.out, expected);
 
   QTemporaryDir dir;
-  for (const DesignedClass& c : kClasses) {
-    SCOPED_TRACE(c.name);
-    const QString png = dir.filePath(QString(c.name) + ".png");
-    const Outcome render = FormView({c.name, png});
+  for (const FormClass* c : RegisteredClasses()) {
+    SCOPED_TRACE(c->className);
+    const QSize designed = DesignSize(*c);
+    ASSERT_TRUE(designed.width() > 0 && designed.height() > 0)
+        << "the merged definition gives no ClientWidth and ClientHeight";
+    const QString png = dir.filePath(QString::fromStdString(c->className) + ".png");
+    const Outcome render = FormView({QString::fromStdString(c->className), png});
     ASSERT_EQ(render.status, 0) << render.err;
     const QImage image(png);
-    EXPECT_EQ(image.size(), c.size);
+    EXPECT_EQ(std::pair(image.width(), image.height()),
+              std::pair(designed.width(), designed.height()));
     // OnCreate painted the header: white at its top, orange at its foot.
     EXPECT_EQ(image.pixel(10, 0), qRgb(255, 254, 253));
     EXPECT_EQ(image.pixel(10, 38), qRgb(237, 155, 73));
@@ -238,14 +248,42 @@ TEST(FormView, ASignalThatEndsItRemovesItsRuntimeFolder) {
   }
 }
 
-TEST(FormView, TheReadmeShowsAnImageOfEveryRegisteredClass) {
+// README's "The forms" has one row for each registered class, `| `TFClass` ... | W x H |
+// ![TFClass](docs/forms/TFClass.png) |`, at the size its definition gives, and the picture exists;
+// a failure says what to paste or run.
+TEST(FormView, TheReadmeShowsARowAndAPictureOfEveryRegisteredClass) {
   const QString readme = ReadSource("README.md");
-  for (const std::string& name : RegisteredClassNames()) {
-    const QString image = "docs/forms/" + QString::fromStdString(name) + ".png";
-    EXPECT_TRUE(readme.contains("(" + image + ")")) << image.toStdString();
+  const qsizetype start = readme.indexOf("\n## The forms\n");
+  ASSERT_GE(start, 0) << "README.md has no section \"The forms\"";
+  const qsizetype end = readme.indexOf("\n## ", start + 1);
+  const QStringList lines = readme.mid(start, end < 0 ? -1 : end - start).split('\n');
+  QStringList rowsLeft = lines.filter(QRegularExpression("^\\| `TF"));
+  for (const FormClass* c : RegisteredClasses()) {
+    const QString name = QString::fromStdString(c->className);
+    const QSize size = DesignSize(*c);
+    const QString image = "docs/forms/" + name + ".png";
+    const QString row = QString("| `%1` | %2 x %3 | ![%1](%4) |")
+                            .arg(name)
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(image);
+    const QStringList found = lines.filter(QRegularExpression("^\\| `" + name + "`[ |]"));
+    if (found.size() != 1) {
+      ADD_FAILURE() << "README.md, \"The forms\": give " << name.toStdString() << " one row, as\n"
+                    << row.toStdString();
+    } else {
+      rowsLeft.removeAll(found[0]);
+      const QString sizeCell = QString("| %1 x %2 |").arg(size.width()).arg(size.height());
+      EXPECT_TRUE(found[0].contains(sizeCell) && found[0].contains("(" + image + ")"))
+          << "README.md, \"The forms\": the row of " << name.toStdString() << " should read\n"
+          << row.toStdString() << "\n(a description after the class name may stay)";
+    }
     EXPECT_TRUE(QFile::exists(PADRAO_SOURCE_DIR "/" + image))
-        << image.toStdString() << ": run scripts/images";
+        << image.toStdString() << " is missing: run scripts/images";
   }
+  for (const QString& row : rowsLeft)
+    ADD_FAILURE() << "README.md, \"The forms\": no registered class has this row; remove it:\n"
+                  << row.toStdString();
 }
 
 TEST(FormView, RendersTheStatusBarWithTheTitleOnShowSets) {
