@@ -87,6 +87,6 @@ configure_package_config_file(cmake/PadraoConfig.cmake.in
   INSTALL_PREFIX ${CMAKE_CURRENT_BINARY_DIR})
 write_basic_package_version_file(${PADRAO_BUILD_PACKAGE_DIR}/PadraoConfigVersion.cmake
   COMPATIBILITY SameMinorVersion)
-foreach(_file EmbedForm.cmake EmbedFormScript.cmake FormClassesScript.cmake)
+foreach(_file EmbedForm.cmake FormClassesScript.cmake)
   configure_file(cmake/${_file} ${PADRAO_BUILD_PACKAGE_DIR}/${_file} COPYONLY)
 endforeach()
