@@ -2,9 +2,10 @@
 // component tree built by hand through the layer's own classes (the floor any loader pays) and
 // beside Qt's run-time loader building an equivalent tree from an equivalent .ui held in memory;
 // then generated definitions of 100, 1,000 and 10,000 components, each beside its hand-built
-// tree, for time and peak heap per component. Every definition is loaded compiled, as programs
-// embed it. Last, the first build of the menu form in a fresh process, loaded and by hand, each
-// side in processes of its own, alternated.
+// tree, for time and peak heap per component; and a definition of 200 components of every family
+// of controls (edits, buttons, lists, menus, pages, dates) beside its hand-built tree. Every
+// definition is loaded compiled, as programs embed it. Last, the first build of the menu form in
+// a fresh process, loaded and by hand, each side in processes of its own, alternated.
 //
 // This machine changes speed for tens of seconds at a time, so the cases run round by round,
 // each ratio is taken within a round and the median of the rounds is reported.
@@ -27,6 +28,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,7 +39,13 @@
 #include "bench/HeapCounter.h"
 #include "platform/definitions/Stream.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/Buttons.h"
 #include "platform/widgets/Controls.h"
+#include "platform/widgets/Dates.h"
+#include "platform/widgets/Edits.h"
+#include "platform/widgets/Lists.h"
+#include "platform/widgets/Menus.h"
+#include "platform/widgets/Pages.h"
 
 #ifdef PADRAO_HAVE_QUILOADER
 #include <QUiLoader>
@@ -55,6 +63,35 @@ void FreeUntimed(benchmark::State& state, std::unique_ptr<T>& built) {
   built.reset();
   state.ResumeTiming();
 }
+
+// Builds a component tree by hand as the builder does: each component named and loading from
+// its creation, put inside its parent at once, and once all exist told it is loaded, children
+// before their parents and the form last; then every control lays out its children.
+class HandBuilt {
+ public:
+  explicit HandBuilt(TForm& form) : created_{&form} { form.BeginLoading(); }
+  void Reserve(int components) { created_.reserve(std::size_t(components)); }
+  // `parent` is the control a control stands in; non-visual components have none.
+  template <class C>
+  C* Make(C* component, const std::string& name, TControl* parent) {
+    component->SetName(name);
+    component->BeginLoading();
+    created_.push_back(component);
+    if constexpr (std::is_base_of_v<TControl, C>) component->SetParent(parent);
+    return component;
+  }
+  void Finish() {
+    for (auto it = created_.rbegin(); it != created_.rend(); ++it) (*it)->Loaded();
+    AlignAll(*static_cast<TForm*>(created_.front()));
+  }
+
+ private:
+  static void AlignAll(TControl& control) {
+    control.AlignControls();
+    for (TControl* child : control.Controls()) AlignAll(*child);
+  }
+  std::vector<TComponent*> created_;
+};
 
 // ---- The menu form ----
 
@@ -81,7 +118,7 @@ void SetFormFont(TFont& font, int height, TFontStyles style) {
 std::unique_ptr<TFMenu> HandBuiltMenu() {
   auto form = std::make_unique<TFMenu>(nullptr);
   TFMenu& f = *form;
-  f.BeginLoading();
+  HandBuilt built(f);
   f.SetLeft(0);
   f.SetTop(0);
   f.SetCaption("FMenu");
@@ -95,14 +132,8 @@ std::unique_ptr<TFMenu> HandBuiltMenu() {
   f.SetPixelsPerInch(96);
   f.SetTextHeight(13);
 
-  std::vector<TComponent*> created{&f};
   auto make = [&](auto* component, const char* name, TControl* parent) {
-    component->SetName(name);
-    component->BeginLoading();
-    created.push_back(component);
-    if constexpr (std::is_base_of_v<TControl, std::remove_pointer_t<decltype(component)>>)
-      component->SetParent(parent);
-    return component;
+    return built.Make(component, name, parent);
   };
   TPanel* panel = f.pnlCabecalho = make(new TPanel(&f), "pnlCabecalho", &f);
   panel->SetLeft(0);
@@ -144,13 +175,7 @@ std::unique_ptr<TFMenu> HandBuiltMenu() {
   status->SetWidth(442);
   status->SetHeight(26);
   status->Panels().Add().SetWidth(350);
-
-  for (auto it = created.rbegin(); it != created.rend(); ++it) (*it)->Loaded();
-  std::function<void(TControl&)> alignAll = [&](TControl& control) {
-    control.AlignControls();
-    for (TControl* child : control.Controls()) alignAll(*child);
-  };
-  alignAll(f);
+  built.Finish();
   return form;
 }
 
@@ -269,43 +294,65 @@ BENCHMARK(QUiLoaderMenu);
 
 // ---- Generated forms ----
 
-// Components: the form itself, then panels across it, each holding up to nine labels.
 struct Generated {
   std::string stream;  // the text compiled, as padrao_embed_forms compiles a program's
   FormClass cls;
 };
 
+// A generated definition and its form class, made once for each key, outside the timed regions.
+template <class MakeText>
+const Generated& Generate(const std::string& key, MakeText makeText) {
+  static std::map<std::string, std::unique_ptr<Generated>> made;
+  auto& slot = made[key];
+  if (!slot) {
+    slot = std::make_unique<Generated>();
+    def::CompileResult compiled = def::CompileDefinition(makeText(), "FGerado.form");
+    if (!compiled.ok()) std::abort();
+    slot->stream = std::move(compiled.stream);
+    slot->cls = FormClassBuilder<TForm>("TFGerado", nullptr, "FGerado.form", slot->stream).Build();
+  }
+  return *slot;
+}
+
+// The form of every generated definition, as its header says it and as code sets it.
+constexpr char kGeneratedHeader[] =
+    "object FGerado: TFGerado\n  Caption = 'Gerado'\n  ClientHeight = 600\n"
+    "  ClientWidth = 800\n  Font.Height = -11\n  Font.Name = 'Tahoma'\n"
+    "  PixelsPerInch = 96\n  TextHeight = 13\n";
+
+void SetGeneratedForm(TForm& f) {
+  f.SetCaption("Gerado");
+  f.SetClientHeight(600);
+  f.SetClientWidth(800);
+  f.Font().SetHeight(-11);
+  f.Font().SetName("Tahoma");
+  f.SetPixelsPerInch(96);
+  f.SetTextHeight(13);
+}
+
+// Components: the form itself, then panels across it, each holding up to nine labels.
 bool StartsPanel(int i) { return (i - 1) % 10 == 0; }
 
 const Generated& GeneratedForm(int components) {
-  static std::map<int, std::unique_ptr<Generated>> made;
-  auto& slot = made[components];
-  if (slot) return *slot;
-  std::string t =
-      "object FGerado: TFGerado\n  Caption = 'Gerado'\n  ClientHeight = 600\n"
-      "  ClientWidth = 800\n  Font.Height = -11\n  Font.Name = 'Tahoma'\n"
-      "  PixelsPerInch = 96\n  TextHeight = 13\n";
-  for (int i = 1; i < components; ++i) {
-    const std::string n = std::to_string(i);
-    if (StartsPanel(i)) {
-      if (i > 1) t += "  end\n";
-      t += "  object Painel" + n + ": TPanel\n    Left = " + std::to_string(i % 500) +
-           "\n    Top = 8\n    Width = 300\n    Height = 200\n    BevelOuter = bvNone\n";
-    } else {
-      t += "    object Rotulo" + n +
-           ": TLabel\n      Left = 8\n      Top = " + std::to_string((i % 10) * 18) +
-           "\n      Width = 80\n      Height = 13\n" + "      Caption = 'Rotulo " + n +
-           "'\n    end\n";
+  return Generate(std::to_string(components), [components] {
+    std::string t = kGeneratedHeader;
+    for (int i = 1; i < components; ++i) {
+      const std::string n = std::to_string(i);
+      if (StartsPanel(i)) {
+        if (i > 1) t += "  end\n";
+        t += "  object Painel" + n + ": TPanel\n    Left = " + std::to_string(i % 500) +
+             "\n    Top = 8\n    Width = 300\n    Height = 200\n    BevelOuter = bvNone\n";
+      } else {
+        t += "    object Rotulo" + n +
+             ": TLabel\n      Left = 8\n      Top = " + std::to_string((i % 10) * 18) +
+             "\n      Width = 80\n      Height = 13\n" + "      Caption = 'Rotulo " + n +
+             "'\n    end\n";
+      }
     }
-  }
-  if (components > 1) t += "  end\n";
-  t += "end\n";
-  slot = std::make_unique<Generated>();
-  def::CompileResult compiled = def::CompileDefinition(t, "FGerado.form");
-  if (!compiled.ok()) std::abort();
-  slot->stream = std::move(compiled.stream);
-  slot->cls = FormClassBuilder<TForm>("TFGerado", nullptr, "FGerado.form", slot->stream).Build();
-  return *slot;
+    if (components > 1) t += "  end\n";
+    t += "end\n";
+    return t;
+  });
 }
 
 std::unique_ptr<TForm> LoadGenerated(int components) {
@@ -318,36 +365,21 @@ std::unique_ptr<TForm> LoadGenerated(int components) {
 std::unique_ptr<TForm> HandBuiltGenerated(int components) {
   auto form = std::make_unique<TForm>(nullptr);
   TForm& f = *form;
-  f.BeginLoading();
-  f.SetCaption("Gerado");
-  f.SetClientHeight(600);
-  f.SetClientWidth(800);
-  f.Font().SetHeight(-11);
-  f.Font().SetName("Tahoma");
-  f.SetPixelsPerInch(96);
-  f.SetTextHeight(13);
-  std::vector<TComponent*> created{&f};
-  created.reserve(std::size_t(components));
+  HandBuilt built(f);
+  built.Reserve(components);
+  SetGeneratedForm(f);
   TPanel* panel = nullptr;
   for (int i = 1; i < components; ++i) {
     const std::string n = std::to_string(i);
     if (StartsPanel(i)) {
-      panel = new TPanel(&f);
-      panel->SetName("Painel" + n);
-      panel->BeginLoading();
-      created.push_back(panel);
-      panel->SetParent(&f);
+      panel = built.Make(new TPanel(&f), "Painel" + n, &f);
       panel->SetLeft(i % 500);
       panel->SetTop(8);
       panel->SetWidth(300);
       panel->SetHeight(200);
       panel->SetBevelOuter(bvNone);
     } else {
-      auto* label = new TLabel(&f);
-      label->SetName("Rotulo" + n);
-      label->BeginLoading();
-      created.push_back(label);
-      label->SetParent(panel);
+      TLabel* label = built.Make(new TLabel(&f), "Rotulo" + n, panel);
       label->SetLeft(8);
       label->SetTop((i % 10) * 18);
       label->SetWidth(80);
@@ -355,12 +387,7 @@ std::unique_ptr<TForm> HandBuiltGenerated(int components) {
       label->SetCaption("Rotulo " + n);
     }
   }
-  for (auto it = created.rbegin(); it != created.rend(); ++it) (*it)->Loaded();
-  std::function<void(TControl&)> alignAll = [&](TControl& control) {
-    control.AlignControls();
-    for (TControl* child : control.Controls()) alignAll(*child);
-  };
-  alignAll(f);
+  built.Finish();
   return form;
 }
 
@@ -384,6 +411,226 @@ void HandBuiltGenerated(benchmark::State& state) {
   }
 }
 BENCHMARK(HandBuiltGenerated)->Arg(100)->Arg(1000)->Arg(10000);
+
+// ---- The controls of every family ----
+
+// 200 components: a menu bar of four items, a page control of four pages, and on the pages 19
+// groups of ten controls, one of each kind below. Each kind is written once here, as definition
+// lines and as the same setters in the same order, so the loaded and the hand-built trees agree.
+struct ControlKind {
+  const char* className;
+  int width, height;
+  const char* lines;  // after Left, Top, Width and Height, one property a line
+  TControl* (*create)(TForm& owner);
+  void (*set)(TControl& control);
+};
+
+template <class C>
+TControl* Create(TForm& owner) {
+  return new C(&owner);
+}
+
+const ControlKind kControlKinds[] = {
+    {"TEdit", 145, 21, "Text = 'Texto'", Create<TEdit>,
+     [](TControl& c) { static_cast<TEdit&>(c).SetText("Texto"); }},
+    {"TMemo", 145, 45, "Lines.Strings = (\n'linha 1'\n'linha 2')", Create<TMemo>,
+     [](TControl& c) {
+       static_cast<TMemo&>(c).Lines().Assign({"linha 1", "linha 2"});
+     }},
+    {"TButton", 75, 25, "Caption = 'Salvar'", Create<TButton>,
+     [](TControl& c) { static_cast<TButton&>(c).SetCaption("Salvar"); }},
+    {"TCheckBox", 97, 17, "Caption = 'Ativo'\nChecked = True", Create<TCheckBox>,
+     [](TControl& c) {
+       auto& box = static_cast<TCheckBox&>(c);
+       box.SetCaption("Ativo");
+       box.SetChecked(true);
+     }},
+    {"TRadioGroup", 145, 45,
+     "Caption = 'Tipo'\nColumns = 2\nItemIndex = 0\nItems.Strings = (\n'Sim'\n'N\u00e3o')",
+     Create<TRadioGroup>,
+     [](TControl& c) {
+       auto& group = static_cast<TRadioGroup&>(c);
+       group.SetCaption("Tipo");
+       group.SetColumns(2);
+       group.SetItemIndex(0);
+       group.Items().Assign({"Sim", "N\u00e3o"});
+     }},
+    {"TComboBox", 145, 21,
+     "Style = csDropDownList\nItemIndex = 0\nItems.Strings = (\n'MG'\n'SP'\n'RJ')",
+     Create<TComboBox>,
+     [](TControl& c) {
+       auto& combo = static_cast<TComboBox&>(c);
+       combo.SetStyle(csDropDownList);
+       combo.SetItemIndex(0);
+       combo.Items().Assign({"MG", "SP", "RJ"});
+     }},
+    {"TListBox", 145, 45, "Items.Strings = (\n'um'\n'dois'\n'tr\u00eas')", Create<TListBox>,
+     [](TControl& c) {
+       static_cast<TListBox&>(c).Items().Assign({"um", "dois", "tr\u00eas"});
+     }},
+    {"TListView", 145, 60,
+     "ViewStyle = vsReport\nColumns = <\nitem\nCaption = 'Nome'\nWidth = 80\nend\nitem\n"
+     "Caption = 'Valor'\nWidth = 60\nend>",
+     Create<TListView>,
+     [](TControl& c) {
+       auto& view = static_cast<TListView&>(c);
+       view.SetViewStyle(vsReport);
+       view.Columns().Clear();
+       TListColumn& name = view.Columns().Add();
+       name.SetCaption("Nome");
+       name.SetWidth(80);
+       TListColumn& value = view.Columns().Add();
+       value.SetCaption("Valor");
+       value.SetWidth(60);
+     }},
+    {"TDateTimePicker", 121, 21, "Date = 45292.0", Create<TDateTimePicker>,
+     [](TControl& c) { static_cast<TDateTimePicker&>(c).SetDate(45292.0); }},
+    {"TProgressBar", 145, 17, "Position = 40", Create<TProgressBar>,
+     [](TControl& c) { static_cast<TProgressBar&>(c).SetPosition(40); }},
+};
+constexpr int kControlGroups = 19, kPages = 4, kMenuItems = 4;
+constexpr int kControlComponents = 2 + kMenuItems + kPages + kControlGroups * 10;
+static_assert(std::size(kControlKinds) == 10 && kControlComponents == 200);
+
+// Where the controls of a group stand: the group's column across its page, the kinds one under
+// the other.
+int GroupLeft(int group) { return 8 + group / kPages * 155; }
+int KindTop(int kind) {
+  int top = 4;
+  for (int k = 0; k < kind; ++k) top += kControlKinds[k].height + 6;
+  return top;
+}
+
+const Generated& ControlsForm() {
+  return Generate("controls", [] {
+    std::string t = kGeneratedHeader;
+    t += "  Menu = mnuPrincipal\n  object mnuPrincipal: TMainMenu\n";
+    for (int i = 0; i < kMenuItems; ++i)
+      t += "    object miMenu" + std::to_string(i) + ": TMenuItem\n      Caption = 'Menu " +
+           std::to_string(i) + "'\n    end\n";
+    t += "  end\n  object pgcPaginas: TPageControl\n    Left = 0\n    Top = 0\n"
+         "    Width = 800\n    Height = 600\n";
+    for (int page = 0; page < kPages; ++page) {
+      t += "    object tabPagina" + std::to_string(page) +
+           ": TTabSheet\n      Caption = 'P\u00e1gina " + std::to_string(page) + "'\n";
+      for (int group = page; group < kControlGroups; group += kPages) {
+        for (int k = 0; k < 10; ++k) {
+          const ControlKind& kind = kControlKinds[k];
+          t += "      object ctl" + std::to_string(group) + "_" + std::to_string(k) + ": " +
+               kind.className + "\n        Left = " + std::to_string(GroupLeft(group)) +
+               "\n        Top = " + std::to_string(KindTop(k)) +
+               "\n        Width = " + std::to_string(kind.width) +
+               "\n        Height = " + std::to_string(kind.height) + "\n        ";
+          for (const char* c = kind.lines; *c; ++c)
+            t += *c == '\n' ? std::string("\n        ") : std::string(1, *c);
+          t += "\n      end\n";
+        }
+      }
+      t += "    end\n";
+    }
+    t += "  end\nend\n";
+    return t;
+  });
+}
+
+std::unique_ptr<TForm> LoadControls() {
+  auto form = std::make_unique<TForm>(nullptr);
+  form->Load(ControlsForm().cls);
+  return form;
+}
+
+std::unique_ptr<TForm> HandBuiltControls() {
+  auto form = std::make_unique<TForm>(nullptr);
+  TForm& f = *form;
+  HandBuilt built(f);
+  built.Reserve(kControlComponents + 1);
+  SetGeneratedForm(f);
+  auto* menu = built.Make(new TMainMenu(&f), "mnuPrincipal", nullptr);
+  for (int i = 0; i < kMenuItems; ++i) {
+    auto* item = built.Make(new TMenuItem(&f), "miMenu" + std::to_string(i), nullptr);
+    menu->Items()->Add(item);
+    item->SetCaption("Menu " + std::to_string(i));
+  }
+  auto* pages = built.Make(new TPageControl(&f), "pgcPaginas", &f);
+  pages->SetLeft(0);
+  pages->SetTop(0);
+  pages->SetWidth(800);
+  pages->SetHeight(600);
+  for (int page = 0; page < kPages; ++page) {
+    auto* sheet = built.Make(new TTabSheet(&f), "tabPagina" + std::to_string(page), pages);
+    sheet->SetPageControl(pages);
+    sheet->SetCaption("P\u00e1gina " + std::to_string(page));
+    for (int group = page; group < kControlGroups; group += kPages) {
+      for (int k = 0; k < 10; ++k) {
+        const ControlKind& kind = kControlKinds[k];
+        TControl* control = built.Make(
+            kind.create(f), "ctl" + std::to_string(group) + "_" + std::to_string(k), sheet);
+        control->SetLeft(GroupLeft(group));
+        control->SetTop(KindTop(k));
+        control->SetWidth(kind.width);
+        control->SetHeight(kind.height);
+        kind.set(*control);
+      }
+    }
+  }
+  // The builder sets references once every component exists.
+  f.SetMenu(menu);
+  built.Finish();
+  return form;
+}
+
+// What the controls form holds, component by component: class, name, parent and bounds, and the
+// texts that show which setters ran. The two ways of building it must give the same, or their
+// ratio compares different work.
+std::string Describe(const TForm& form) {
+  std::string d = form.Menu() ? "menu " + form.Menu()->Name() + "\n" : "no menu\n";
+  for (TComponent* c : form.Components()) {
+    d += c->ClassName() + " " + c->Name();
+    if (auto* control = dynamic_cast<const TControl*>(c))
+      d += " in " + control->Parent()->Name() + " at " + std::to_string(control->Left()) + "," +
+           std::to_string(control->Top()) + " " + std::to_string(control->Width()) + "x" +
+           std::to_string(control->Height());
+    if (auto* edit = dynamic_cast<const TEdit*>(c)) d += " " + edit->Text();
+    if (auto* combo = dynamic_cast<const TComboBox*>(c)) d += " " + combo->Text();
+    if (auto* group = dynamic_cast<const TRadioGroup*>(c))
+      d += " " + std::to_string(group->ItemIndex());
+    if (auto* view = dynamic_cast<TListView*>(c))
+      d += " " + std::to_string(view->Columns().Count()) + " columns";
+    if (auto* picker = dynamic_cast<const TDateTimePicker*>(c))
+      d += " " + std::to_string(picker->Date());
+    d += "\n";
+  }
+  return d;
+}
+
+bool ControlsTreesAgree() {
+  const std::string loaded = Describe(*LoadControls()), byHand = Describe(*HandBuiltControls());
+  QCoreApplication::removePostedEvents(nullptr);
+  if (loaded == byHand) return true;
+  std::fprintf(stderr, "the loaded controls form differs from the hand-built one:\n%s\n---\n%s",
+               loaded.c_str(), byHand.c_str());
+  return false;
+}
+
+void LoadControls(benchmark::State& state) {
+  ControlsForm();  // generated outside the timed region
+  for (auto _ : state) {
+    auto form = LoadControls();
+    benchmark::DoNotOptimize(form.get());
+    FreeUntimed(state, form);
+  }
+}
+// Tens of milliseconds an iteration: a longer minimum gives each round several.
+BENCHMARK(LoadControls)->MinTime(0.5);
+
+void HandBuiltControls(benchmark::State& state) {
+  for (auto _ : state) {
+    auto form = HandBuiltControls();
+    benchmark::DoNotOptimize(form.get());
+    FreeUntimed(state, form);
+  }
+}
+BENCHMARK(HandBuiltControls)->MinTime(0.5);
 
 // The most heap the building of one form took, above what was held before it.
 template <class Build>
@@ -410,7 +657,10 @@ class RoundReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+      // Named without the options of the run (a longer minimum time), as the ratios name them.
+      benchmark::BenchmarkName name = run.run_name;
+      name.min_time.clear();
+      times[name.str()] = run.GetAdjustedCPUTime();
     }
     if (print) ConsoleReporter::ReportRuns(runs);
   }
@@ -498,6 +748,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
 
   Application.Initialize();
+  if (!ControlsTreesAgree()) return 1;
 #ifdef PADRAO_HAVE_QUILOADER
   Loader();
 #endif
@@ -516,6 +767,7 @@ int main(int argc, char** argv) {
     reporter.print = false;
     ratio("load_menu_vs_hand_built", "LoadMenu", "HandBuiltMenu");
     ratio("load_menu_vs_quiloader", "LoadMenu", "QUiLoaderMenu");
+    ratio("load_controls_vs_hand_built", "LoadControls", "HandBuiltControls");
     ratio("quiloader_vs_qt_hand_built", "QUiLoaderMenu", "QtHandBuiltMenu");
     for (const char* n : {"100", "1000", "10000"})
       ratio(std::string("load_") + n + "_vs_hand_built", std::string("LoadGenerated/") + n,
@@ -584,6 +836,7 @@ int main(int argc, char** argv) {
     std::printf("load_menu_vs_quiloader: not measured (Qt's UiTools missing)\n");
   std::printf("load_menu_first_vs_hand_built: %.3f\n",
               Median(ratios["load_menu_first_vs_hand_built"]));
+  std::printf("load_controls_vs_hand_built: %.3f\n", Median(ratios["load_controls_vs_hand_built"]));
   std::printf("load_per_component_10k_vs_1k: %.3f\n",
               Median(ratios["load_per_component_10k_vs_1k"]));
   std::printf("load_growth_vs_hand_built_growth: %.3f\n",

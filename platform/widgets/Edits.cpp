@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -51,18 +52,51 @@ bool IsTypedCharacter(char32_t c) {
   return c == U'\b' || c == U'\r' || c == U'\x1b' || QChar::isPrint(c);
 }
 
-// Passes each character of `text` through the handler; false when the text is left as it was.
-bool FilterCharacters(TObject* sender, const TKeyPressEvent& handler, QString& text) {
+enum class Filtered { kept, changed, freed };
+
+// Passes each character of `text` through the OnKeyPress handler of the widget's control. A
+// handler may free the control, and its widget with it: it runs from a copy, and the widget's
+// code must stop once `freed` is returned.
+template <class W>
+Filtered FilterCharacters(W* widget, QString& text) {
+  const QPointer<QWidget> alive(widget);
+  TObject* sender = widget->Control();
+  const TKeyPressEvent handler = widget->Control()->OnKeyPress;
   bool changed = false;
   QString kept;
   for (char32_t c : text.toUcs4()) {
     char32_t key = c;
     Guarded([&] { handler(sender, key); });
+    if (!alive || !widget->Control()) return Filtered::freed;
     if (key != c) changed = true;
     if (key != 0) kept += QString::fromUcs4(&key, 1);
   }
-  if (changed) text = kept;
-  return changed;
+  if (!changed) return Filtered::kept;
+  text = kept;
+  return Filtered::changed;
+}
+
+// Whether a key press types characters a key press handler sees, rather than a command.
+bool TypesCharacters(const QKeyEvent& event) {
+  if (event.text().isEmpty() ||
+      (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+    return false;
+  for (char32_t c : event.text().toUcs4())
+    if (!IsTypedCharacter(c)) return false;
+  return true;
+}
+
+// Delivers `text` in place of what `event` typed, as the key that types it. An editing key
+// goes without modifiers: Shift with Enter would make a memo break the line inside its paragraph.
+template <class Deliver>
+void DeliverReplaced(QKeyEvent* event, const QString& text, Deliver deliver) {
+  const std::u32string chars = text.toStdU32String();
+  const int key = chars.size() == 1 ? KeyOfCharacter(chars[0]) : Qt::Key_unknown;
+  const Qt::KeyboardModifiers modifiers =
+      key == Qt::Key_unknown ? event->modifiers() : Qt::NoModifier;
+  QKeyEvent replaced(event->type(), key, modifiers, text, event->isAutoRepeat());
+  deliver(&replaced);
+  event->setAccepted(replaced.isAccepted());
 }
 
 // Shows the edit's own character in place of each character of a password: Qt's edit masks with
@@ -108,14 +142,11 @@ class EditWidget : public LinkedWidget<QLineEdit, TEdit> {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
-    if (!control_ || event->text().isEmpty() ||
-        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-      return QLineEdit::keyPressEvent(event);
+    if (!control_ || !TypesCharacters(*event)) return QLineEdit::keyPressEvent(event);
     QString text = event->text();
-    for (char32_t c : text.toUcs4())
-      if (!IsTypedCharacter(c)) return QLineEdit::keyPressEvent(event);
-    bool changed = control_->OnKeyPress && FilterCharacters(control_, control_->OnKeyPress, text);
-    if (!control_) return;  // the handler freed the edit
+    const Filtered filtered = control_->OnKeyPress ? FilterCharacters(this, text) : Filtered::kept;
+    if (filtered == Filtered::freed) return;
+    bool changed = filtered == Filtered::changed;
     if (changed && text.isEmpty()) return event->accept();
     const QString converted = ConvertCase(text, control_->CharCase());
     if (converted != text) {
@@ -123,17 +154,15 @@ class EditWidget : public LinkedWidget<QLineEdit, TEdit> {
       changed = true;
     }
     if (!changed) return QLineEdit::keyPressEvent(event);
-    const std::u32string chars = text.toStdU32String();
-    const int key = chars.size() == 1 ? KeyOfCharacter(chars[0]) : Qt::Key_unknown;
-    QKeyEvent replaced(event->type(), key, event->modifiers(), text, event->isAutoRepeat());
-    QLineEdit::keyPressEvent(&replaced);
-    event->setAccepted(replaced.isAccepted());
+    DeliverReplaced(event, text, [this](QKeyEvent* e) { QLineEdit::keyPressEvent(e); });
   }
   void inputMethodEvent(QInputMethodEvent* event) override {
     QString commit = event->commitString();
-    if (!control_ || !control_->OnKeyPress || commit.isEmpty() ||
-        !FilterCharacters(control_, control_->OnKeyPress, commit))
+    if (!control_ || !control_->OnKeyPress || commit.isEmpty())
       return QLineEdit::inputMethodEvent(event);
+    const Filtered filtered = FilterCharacters(this, commit);
+    if (filtered == Filtered::freed) return;
+    if (filtered == Filtered::kept) return QLineEdit::inputMethodEvent(event);
     QInputMethodEvent replaced(event->preeditString(), event->attributes());
     replaced.setCommitString(commit, event->replacementStart(), event->replacementLength());
     QLineEdit::inputMethodEvent(&replaced);
@@ -259,14 +288,26 @@ class MemoWidget : public LinkedWidget<QPlainTextEdit, TMemo> {
     return std::clamp(control_->MaxLength() - (length - selected), 0, wanted);
   }
 
- protected:
-  void keyPressEvent(QKeyEvent* event) override {
+ private:
+  // A key press as the memo takes it: what it would insert beyond MaxLength is dropped.
+  void Type(QKeyEvent* event) {
     const QString text = event->text();
     const bool inserts = !text.isEmpty() && !isReadOnly() &&
                          (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
                           (text.at(0).isPrint() && !(event->modifiers() & Qt::ControlModifier)));
     if (inserts && Room(int(text.size())) < text.size()) return event->accept();
     QPlainTextEdit::keyPressEvent(event);
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!control_ || !control_->OnKeyPress || !TypesCharacters(*event)) return Type(event);
+    QString text = event->text();
+    const Filtered filtered = FilterCharacters(this, text);
+    if (filtered == Filtered::freed) return;
+    if (filtered == Filtered::kept) return Type(event);
+    if (text.isEmpty()) return event->accept();
+    DeliverReplaced(event, text, [this](QKeyEvent* e) { Type(e); });
   }
   void insertFromMimeData(const QMimeData* source) override {
     if (!control_ || control_->MaxLength() == 0 || !source->hasText())
@@ -277,9 +318,15 @@ class MemoWidget : public LinkedWidget<QPlainTextEdit, TMemo> {
     ensureCursorVisible();
   }
   void inputMethodEvent(QInputMethodEvent* event) override {
-    const QString commit = event->commitString();
+    QString commit = event->commitString();
+    Filtered filtered = Filtered::kept;
+    if (control_ && control_->OnKeyPress && !commit.isEmpty()) {
+      filtered = FilterCharacters(this, commit);
+      if (filtered == Filtered::freed) return;
+    }
     const int room = Room(int(commit.size()));
-    if (room >= commit.size()) return QPlainTextEdit::inputMethodEvent(event);
+    if (filtered == Filtered::kept && room >= commit.size())
+      return QPlainTextEdit::inputMethodEvent(event);
     QInputMethodEvent replaced(event->preeditString(), event->attributes());
     replaced.setCommitString(commit.left(room), event->replacementStart(),
                              event->replacementLength());
@@ -454,7 +501,9 @@ void RegisterEdits(ClassRegistry& r, const ClassInfo& control) {
       .Within({-1, 32767})
       .Event("OnChange", [](TEdit& e, TNotifyEvent h) { e.OnChange = std::move(h); })
       .Event("OnEnter", [](TEdit& e, TNotifyEvent h) { e.OnEnter = std::move(h); })
-      .Event("OnExit", [](TEdit& e, TNotifyEvent h) { e.OnExit = std::move(h); });
+      .Event("OnExit", [](TEdit& e, TNotifyEvent h) { e.OnExit = std::move(h); })
+      .Event<TKeyPressEvent>("OnKeyPress",
+                             [](TEdit& e, TKeyPressEvent h) { e.OnKeyPress = std::move(h); });
 
   ClassBuilder<TMemo> memo(r.Add(TMemo::kClassName, &control));
   memo.Creatable(true);
@@ -469,5 +518,7 @@ void RegisterEdits(ClassRegistry& r, const ClassInfo& control) {
       .Boolean("TabStop", [](TMemo& m, bool v) { m.SetTabStop(v); })
       .Integer("TabOrder", [](TMemo& m, int v) { m.SetTabOrder(v); })
       .Within({-1, 32767})
-      .Event("OnChange", [](TMemo& m, TNotifyEvent h) { m.OnChange = std::move(h); });
+      .Event("OnChange", [](TMemo& m, TNotifyEvent h) { m.OnChange = std::move(h); })
+      .Event<TKeyPressEvent>("OnKeyPress",
+                             [](TMemo& m, TKeyPressEvent h) { m.OnKeyPress = std::move(h); });
 }

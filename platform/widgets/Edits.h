@@ -19,6 +19,10 @@ enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 // A typed character on its way into a control: the handler may replace it, or set it to 0 so
 // that it is not inserted.
 using TKeyPressEvent = std::function<void(TObject* Sender, char32_t& Key)>;
+template <>
+struct EventTypeName<TKeyPressEvent> {
+  static constexpr const char* value = "TKeyPressEvent";
+};
 
 // One line of text the user edits.
 class TEdit : public TControl {
@@ -93,6 +97,8 @@ class TMemo : public TControl {
   void SetTabStop(bool value);
 
   TNotifyEvent OnChange;  // the text changed, by the user or by code
+  // Each typed character, Enter ('\r') included, before it counts against MaxLength.
+  TKeyPressEvent OnKeyPress;
 
   QPlainTextEdit* Editor() const;
 

@@ -974,5 +974,12 @@ void RegisterLists(ClassRegistry& r, const ClassInfo& control) {
       .Boolean("GridLines", [](TListView& c, bool v) { c.SetGridLines(v); })
       .Boolean("HideSelection", [](TListView& c, bool v) { c.SetHideSelection(v); })
       .Boolean("OwnerData", [](TListView& c, bool v) { c.SetOwnerData(v); })
-      .Event("OnDblClick", [](TListView& c, TNotifyEvent e) { c.OnDblClick = std::move(e); });
+      .Event("OnDblClick", [](TListView& c, TNotifyEvent e) { c.OnDblClick = std::move(e); })
+      .Event<TLVSelectItemEvent>(
+          "OnSelectItem", [](TListView& c, TLVSelectItemEvent e) { c.OnSelectItem = std::move(e); })
+      .Event<TLVColumnClickEvent>(
+          "OnColumnClick",
+          [](TListView& c, TLVColumnClickEvent e) { c.OnColumnClick = std::move(e); })
+      .Event<TLVOwnerDataEvent>("OnData",
+                                [](TListView& c, TLVOwnerDataEvent e) { c.OnData = std::move(e); });
 }

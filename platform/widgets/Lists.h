@@ -199,6 +199,24 @@ class TListItems {
 
 enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
 
+// The list view's events that take more than the sender, each bindable from a definition to a
+// handler of its own type.
+using TLVSelectItemEvent = std::function<void(TObject* Sender, TListItem* Item, bool Selected)>;
+using TLVColumnClickEvent = std::function<void(TObject* Sender, TListColumn* Column)>;
+using TLVOwnerDataEvent = std::function<void(TObject* Sender, TListItem* Item)>;
+template <>
+struct EventTypeName<TLVSelectItemEvent> {
+  static constexpr const char* value = "TLVSelectItemEvent";
+};
+template <>
+struct EventTypeName<TLVColumnClickEvent> {
+  static constexpr const char* value = "TLVColumnClickEvent";
+};
+template <>
+struct EventTypeName<TLVOwnerDataEvent> {
+  static constexpr const char* value = "TLVOwnerDataEvent";
+};
+
 // Rows of texts under a header of columns (ViewStyle vsReport; the other styles show the captions
 // in one column without a header). A header click sorts by that column, as numbers when every
 // text in it is an integer; a second click on the same column sorts descending.
@@ -252,10 +270,10 @@ class TListView : public TControl {
   // Sorts the items by a column as a header click does; not in OwnerData mode.
   void SortBy(int column, bool descending);
 
-  std::function<void(TObject* sender, TListItem* item, bool selected)> OnSelectItem;
-  std::function<void(TObject* sender, TListColumn* column)> OnColumnClick;
+  TLVSelectItemEvent OnSelectItem;
+  TLVColumnClickEvent OnColumnClick;
   // OwnerData mode: fill `item` (caption, sub-items, data) for row item->Index().
-  std::function<void(TObject* sender, TListItem* item)> OnData;
+  TLVOwnerDataEvent OnData;
   TNotifyEvent OnDblClick;
 
   QTreeView* TreeWidget() const;

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -286,6 +287,87 @@ TEST(FormView, TheReadmeShowsARowAndAPictureOfEveryRegisteredClass) {
                   << row.toStdString();
 }
 
+// Every picture of a definition file the README shows is there, and is what the file draws now
+// (its size, at least: scripts/images draws them again).
+TEST(FormView, TheReadmeShowsEachDefinitionFileAsItRenders) {
+  const QString readme = ReadSource("README.md");
+  const QDir forms(PADRAO_SOURCE_DIR "/docs/forms");
+  const QStringList definitions = forms.entryList({"*.form"}, QDir::Files);
+  ASSERT_FALSE(definitions.isEmpty());
+  QTemporaryDir dir;
+  for (const QString& definition : definitions) {
+    SCOPED_TRACE(definition.toStdString());
+    const QString image = "docs/forms/" + QFileInfo(definition).completeBaseName() + ".png";
+    EXPECT_TRUE(readme.contains("(" + image + ")")) << image.toStdString();
+    const QString png = dir.filePath("fresh.png");
+    const Outcome render = FormView({"--render", forms.filePath(definition), png});
+    ASSERT_EQ(render.status, 0) << render.err;
+    EXPECT_EQ(render.err, "");
+    const QImage shown(PADRAO_SOURCE_DIR "/" + image);
+    ASSERT_FALSE(shown.isNull()) << image.toStdString() << ": run scripts/images";
+    EXPECT_EQ(shown.size(), QImage(png).size()) << image.toStdString() << ": run scripts/images";
+  }
+}
+
+struct RenderFileCase {
+  const char* name;
+  QString text;  // the definition file
+  int status;
+  QSize size;           // of the image written, when one is
+  std::string message;  // found in what formview writes to standard error
+};
+
+TEST(FormView, RendersTheFormADefinitionFileDescribes) {
+  QString standIn = ReadSource("forms/FPadrao.form");
+  standIn.replace("ClientWidth = 422", "ClientWidth = 500");
+  const RenderFileCase cases[] = {
+      {"a plain form",
+       "object FDemo: TForm\n  ClientWidth = 200\n  ClientHeight = 100\n  Color = clRed\nend\n",
+       0,
+       {200, 100},
+       ""},
+      {"a stand-in for a registered class", standIn, 0, {500, 216}, ""},
+      {"a plain form has no handlers",
+       "object FDemo: TForm\n  OnShow = FormShow\nend\n",
+       1,
+       {},
+       "demo.form:2:12: unknown handler FormShow for TForm.OnShow"},
+      {"a class no one registered",
+       "object FDemo: TFDemo\nend\n",
+       1,
+       {},
+       "demo.form:1:15: no registered form class is named TFDemo"},
+      {"a wrong value at its place",
+       "object FDemo: TForm\n  ClientWidth = 'x'\nend\n",
+       1,
+       {},
+       "demo.form:2:17: TForm.ClientWidth expects"},
+  };
+  QTemporaryDir dir;
+  for (const RenderFileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString definition = dir.filePath("demo.form"), png = dir.filePath("demo.png");
+    QFile::remove(png);
+    Write(definition, c.text);
+    const Outcome run = FormView({"--render", definition, png});
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    const QImage image(png);
+    EXPECT_EQ(image.isNull() ? QSize() : image.size(), c.size);
+    if (c.status != 0) {
+      EXPECT_NE(run.err.find("demo.form cannot be rendered"), std::string::npos);
+    }
+  }
+  // The plain form shows its colour; the stand-in's OnCreate painted the header.
+  Write(dir.filePath("demo.form"), cases[0].text);
+  ASSERT_EQ(FormView({"--render", dir.filePath("demo.form"), dir.filePath("plain.png")}).status, 0);
+  EXPECT_EQ(QImage(dir.filePath("plain.png")).pixel(100, 50), qRgb(255, 0, 0));
+  Write(dir.filePath("demo.form"), standIn);
+  ASSERT_EQ(FormView({"--render", dir.filePath("demo.form"), dir.filePath("padrao.png")}).status,
+            0);
+  EXPECT_EQ(QImage(dir.filePath("padrao.png")).pixel(10, 38), qRgb(237, 155, 73));
+}
+
 TEST(FormView, RendersTheStatusBarWithTheTitleOnShowSets) {
   QTemporaryDir dir;
   const QString asProgram = dir.filePath("program.png"), named = dir.filePath("named.png"),
@@ -450,6 +532,7 @@ TEST(FormView, RefusesWhatItCannotDoWithAClearMessage) {
        path + "/huge.form:1:1: definition too large: 5000000 bytes; a definition may hold at most "
               "4194304 bytes (4 MiB)"},
       {{"--check"}, 2, "usage:"},
+      {{"--render", dir.filePath("x.form")}, 2, "--render takes a definition file and an image"},
       {{"--help", "extra"}, 2, "usage:"},
       {{"--frobnicate"}, 2, "usage:"},
       {{}, 2, "usage:"},

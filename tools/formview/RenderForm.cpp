@@ -9,11 +9,19 @@
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QWidget>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <optional>
 
+#include "platform/definitions/Names.h"
+#include "platform/definitions/Reader.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Builder.h"
 #include "platform/widgets/Form.h"
+#include "tools/formview/CheckDefinitions.h"
 #include "tools/formview/StandardOutput.h"
 
 namespace {
@@ -75,7 +83,66 @@ bool WritePngToStandardOutput(const QImage& image, std::ostream& errors) {
   return true;
 }
 
+// The header of a regular file that reads as a definition; nothing for anything else, which the
+// check then reports in its own words.
+std::optional<def::Node> Header(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error) ||
+      std::filesystem::file_size(path, error) > def::kMaxDefinitionBytes || error)
+    return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  def::ReadResult read = def::ReadDefinition(text, path);
+  if (!read.ok()) return std::nullopt;
+  return std::move(read.root);
+}
+
+// What a form rendered from a file refers to until the application frees it at the end.
+struct FileForm {
+  FormClass plain;  // the class of a plain form, when the file describes one
+  std::map<const FormClass*, StandIn> standIns;
+  std::unique_ptr<ReplacedChain> chain;
+};
+
 }  // namespace
+
+int RenderDefinitionFile(const std::string& path, const std::string& pngPath,
+                         const std::vector<const FormClass*>& registered, std::ostream& errors) {
+  static std::vector<std::unique_ptr<FileForm>> rendered;
+  auto file = std::make_unique<FileForm>();
+  // Only the class the file names is built, not every class derived from it.
+  std::vector<const FormClass*> classes = registered;
+  bool known = false;
+  const std::optional<def::Node> header = Header(path);
+  if (header) {
+    if (def::EqualsIgnoreCase(header->className, TForm::kClassName)) {
+      file->plain.className = TForm::kClassName;
+      file->plain.create = [](TComponent* owner) { return new TForm(owner); };
+      file->plain.formName = header->name;
+      classes = {&file->plain};
+      known = true;
+    } else {
+      for (const FormClass* c : registered)
+        if (def::EqualsIgnoreCase(c->className, header->className)) {
+          classes = {c};
+          known = true;
+        }
+    }
+  }
+  if (CheckDefinitions({path}, classes, errors, &file->standIns) != 0 ||
+      file->standIns.size() != 1) {
+    errors << "formview: " << path << " cannot be rendered";
+    // The check has named the registered classes; a plain form is the other choice.
+    if (header && !known)
+      errors << "; the header of a plain form names TForm (object " << header->name << ": TForm)";
+    errors << '\n';
+    return 1;
+  }
+  file->chain = std::make_unique<ReplacedChain>(*file->standIns.begin()->first, file->standIns);
+  const FormClass& cls = file->chain->Class();
+  rendered.push_back(std::move(file));
+  return RenderForm(cls, pngPath, errors);
+}
 
 int RenderForm(const FormClass& cls, const std::string& pngPath, std::ostream& errors) {
   if (!Builds(cls, errors)) return 1;

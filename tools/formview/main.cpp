@@ -2,6 +2,10 @@
 //   formview [--title T] TFClass out.png  renders a form of a registered class, as the program
 //                                         creates and shows it, to a PNG of its client area
 //                                         (out.png - for standard output)
+//   formview [--title T] --render FILE.form out.png
+//                                         the same for the form a definition file describes:
+//                                         in place of the definition of the class its header
+//                                         names, or a plain form (`object FDemo: TForm`)
 //   formview --list                       the registered form classes, one a line
 //   formview --tree TFClass               the merged definition of a form class
 //   formview --check FILE.form...         checks definitions that stand in for those of the
@@ -36,6 +40,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: formview [--title TITLE] TFClass OUT.png   render a form class to a PNG (- for "
     "standard output)\n"
+    "       formview [--title TITLE] --render FILE.form OUT.png\n"
+    "                                                 render the form a definition file "
+    "describes\n"
     "       formview --list                           list the registered form classes\n"
     "       formview --tree TFClass                   print a class's merged definition\n"
     "       formview --check FILE.form...             check definitions in place of the "
@@ -108,6 +115,11 @@ int Run(const std::vector<std::string>& args) {
     if (args.size() < 2) return Usage("--title takes a title");
     Application.SetTitle(args[1]);
     at = 2;
+  }
+  if (args.size() > at && args[at] == "--render") {
+    if (args.size() - at != 3 || args[at + 1].starts_with("-"))
+      return Usage("--render takes a definition file and an image file");
+    return RenderDefinitionFile(args[at + 1], args[at + 2], RegisteredFormClasses(), std::cerr);
   }
   if (args.size() - at != 2 || args[at].starts_with("-"))
     return Usage(args.empty() ? "nothing to do" : "unexpected arguments");

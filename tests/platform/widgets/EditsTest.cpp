@@ -6,7 +6,9 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
+#include <cstring>
 
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Builder.h"
@@ -28,6 +30,7 @@ class TFCadastro : public TForm {
   void NomeEnter(TObject*) { events.push_back("enter nome"); }
   void NomeExit(TObject*) { events.push_back("exit nome"); }
   void SenhaEnter(TObject*) { events.push_back("enter senha"); }
+  void NomeKeyPress(TObject*, char32_t&) {}
   void OkClick(TObject*) { events.push_back("ok"); }
 };
 
@@ -349,6 +352,120 @@ TEST_F(Edits, TypedLinesReachTheListAndMemoMaxLengthLimitsTyping) {
   EXPECT_EQ(memo.Lines()[2], "longer than six");
 }
 
+// OnKeyPress bound by definitions, as the user's keys reach it.
+class TFTeclas : public TForm {
+ public:
+  explicit TFTeclas(TComponent* owner) : TForm(owner) {}
+  TEdit* edtCodigo = nullptr;
+  TMemo* mmoTexto = nullptr;
+  std::vector<TObject*> senders;
+  // Letters become capitals, digits are dropped, ';' breaks the line and Enter is dropped.
+  void TeclaPress(TObject* sender, char32_t& key) {
+    senders.push_back(sender);
+    if (key >= U'a' && key <= U'z') key -= U'a' - U'A';
+    if (key >= U'0' && key <= U'9') key = 0;
+    if (key == U'\r') key = 0;
+    if (key == U';') key = U'\r';
+  }
+};
+
+constexpr std::string_view kTeclas = R"(object FTeclas: TFTeclas
+  ClientWidth = 320
+  ClientHeight = 200
+  object edtCodigo: TEdit
+    Left = 8
+    Top = 8
+    OnKeyPress = TeclaPress
+  end
+  object mmoTexto: TMemo
+    Left = 8
+    Top = 40
+    OnKeyPress = TeclaPress
+  end
+end
+)";
+
+struct KeyPressCase {
+  const char* name;
+  bool memo;
+  const char* typed;  // '\r' is the Enter key
+  Qt::KeyboardModifiers modifiers;
+  std::string landed;
+};
+
+TEST(EditKeyPress, AHandlerBoundByTheDefinitionChangesWhatLandsInTheControl) {
+  const KeyPressCase cases[] = {
+      {"edit: capitals, no digits", false, "ab1c2", {}, "ABC"},
+      {"memo: capitals, no digits", true, "ab1c2", {}, "ABC"},
+      {"memo: a new line from ';', none from Enter", true, "um;dois\r", {}, "UM\nDOIS"},
+      // Shift with the key that became Enter must not make a break inside the paragraph.
+      {"memo: a new line from a shifted key", true, "a;b", Qt::ShiftModifier, "A\nB"},
+  };
+  const FormClass cls = FormClassBuilder<TFTeclas>("TFTeclas", nullptr, "FTeclas.form", kTeclas)
+                            .Field("edtCodigo", &TFTeclas::edtCodigo)
+                            .Field("mmoTexto", &TFTeclas::mmoTexto)
+                            .Handler("TeclaPress", &TFTeclas::TeclaPress)
+                            .Build();
+  TFTeclas form(nullptr);
+  form.Load(cls);
+  form.Show();
+  form.Widget()->activateWindow();
+  QApplication::processEvents();
+  for (const KeyPressCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TControl& control =
+        c.memo ? static_cast<TControl&>(*form.mmoTexto) : static_cast<TControl&>(*form.edtCodigo);
+    QWidget* editor = control.Widget();
+    form.edtCodigo->SetText("");
+    form.mmoTexto->Lines().Clear();
+    form.senders.clear();
+    editor->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    for (const char* k = c.typed; *k; ++k) {
+      if (*k == '\r')
+        QTest::keyClick(editor, Qt::Key_Return, c.modifiers);
+      else
+        QTest::keyClick(editor, *k, c.modifiers);
+    }
+    // The memo's lines, one a line: a break inside a paragraph would keep one line.
+    std::string landed = form.edtCodigo->Text();
+    if (c.memo) {
+      landed.clear();
+      for (int i = 0; i < form.mmoTexto->Lines().Count(); ++i)
+        landed += (i > 0 ? "\n" : "") + form.mmoTexto->Lines()[i];
+    }
+    EXPECT_EQ(landed, c.landed);
+    EXPECT_EQ(form.senders, std::vector<TObject*>(std::strlen(c.typed), &control));
+  }
+}
+
+// A handler may free its own control, and the control's widget with it, while the key that
+// reached the widget is still being handled.
+TEST(EditKeyPress, AHandlerMayFreeItsOwnControl) {
+  for (const bool memo : {false, true}) {
+    SCOPED_TRACE(memo ? "memo" : "edit");
+    TForm form(nullptr);
+    TControl* control = memo ? static_cast<TControl*>(new TMemo(&form)) : new TEdit(&form);
+    control->SetParent(&form);
+    const auto free = [&control](TObject*, char32_t&) {
+      delete control;
+      control = nullptr;
+    };
+    if (memo)
+      static_cast<TMemo*>(control)->OnKeyPress = free;
+    else
+      static_cast<TEdit*>(control)->OnKeyPress = free;
+    form.Show();
+    const QPointer<QWidget> widget = control->Widget();
+    widget->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    QTest::keyPress(widget, 'a');  // no release: the widget is gone
+    EXPECT_EQ(control, nullptr);
+    EXPECT_TRUE(widget.isNull());
+    EXPECT_EQ(form.ComponentCount(), 0);
+  }
+}
+
 TEST_F(Edits, AHandlerThatThrowsIsShownAndTheEditGoesOn) {
   form_.edtNome->OnChange = [](TObject*) { throw std::runtime_error("nome inválido"); };
   form_.edtNome->SetCharCase(ecNormal);
@@ -379,6 +496,15 @@ TEST(EditDefinitions, PasswordCharactersAndWrongValues) {
        "FCadastro.form:3:20: TEdit.PasswordChar expects a string, found the number 42"},
       {"TMemo", "ScrollBars = ssDiagonal",
        "FCadastro.form:3:18: unknown value ssDiagonal for TMemo.ScrollBars (a TScrollStyle)"},
+      {"TEdit", "OnKeyPress = NomeChange",
+       "FCadastro.form:3:18: handler NomeChange of TFCadastro is a TNotifyEvent; "
+       "TEdit.OnKeyPress needs a TKeyPressEvent"},
+      {"TMemo", "OnKeyPress = NomeChange",
+       "FCadastro.form:3:18: handler NomeChange of TFCadastro is a TNotifyEvent; "
+       "TMemo.OnKeyPress needs a TKeyPressEvent"},
+      {"TEdit", "OnChange = NomeKeyPress",
+       "FCadastro.form:3:16: handler NomeKeyPress of TFCadastro is a TKeyPressEvent; "
+       "TEdit.OnChange needs a TNotifyEvent"},
   };
   // A password character is the string's first; #0 and an empty string show the text.
   const std::pair<const char*, QLineEdit::EchoMode> masks[] = {
@@ -401,7 +527,10 @@ TEST(EditDefinitions, PasswordCharactersAndWrongValues) {
         "object FCadastro: TFCadastro\n  object ctl: " + std::string(c.control) + "\n    " +
         c.line + "\n  end\nend\n";
     const FormClass cls =
-        FormClassBuilder<TFCadastro>("TFCadastro", nullptr, "FCadastro.form", text).Build();
+        FormClassBuilder<TFCadastro>("TFCadastro", nullptr, "FCadastro.form", text)
+            .Handler("NomeChange", &TFCadastro::NomeChange)
+            .Handler("NomeKeyPress", &TFCadastro::NomeKeyPress)
+            .Build();
     TFCadastro form(nullptr);
     try {
       form.Load(cls);

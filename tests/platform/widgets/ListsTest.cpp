@@ -673,8 +673,28 @@ class TFListas : public TForm {
   TComboBox* cbxUf = nullptr;
   TListBox* lbxNomes = nullptr;
   TListView* lvwItens = nullptr;
+  TListView* lvwDados = nullptr;
   int changes = 0;
+  std::vector<std::string> events;
   void cbxUfChange(TObject*) { ++changes; }
+  void lvwItensSelectItem(TObject* sender, TListItem* item, bool selected) {
+    events.push_back(Who(sender) + (selected ? " selects " : " leaves ") + item->Caption());
+  }
+  void lvwItensColumnClick(TObject* sender, TListColumn* column) {
+    events.push_back(Who(sender) + " column " + column->Caption());
+  }
+  // Row n of the program's data: its number and its square.
+  void lvwDadosData(TObject* sender, TListItem* item) {
+    if (sender != lvwDados) events.push_back("OnData from another sender");
+    const std::int64_t n = item->Index();
+    item->SetCaption("linha " + std::to_string(n));
+    item->SubItems().Add(std::to_string(n * n));
+  }
+
+ private:
+  std::string Who(TObject* sender) const {
+    return sender == lvwItens ? "lvwItens" : sender == lvwDados ? "lvwDados" : "?";
+  }
 };
 
 FormClass ListasClass(std::string_view text) {
@@ -682,7 +702,11 @@ FormClass ListasClass(std::string_view text) {
       .Field("cbxUf", &TFListas::cbxUf)
       .Field("lbxNomes", &TFListas::lbxNomes)
       .Field("lvwItens", &TFListas::lvwItens)
+      .Field("lvwDados", &TFListas::lvwDados)
       .Handler("cbxUfChange", &TFListas::cbxUfChange)
+      .Handler("lvwItensSelectItem", &TFListas::lvwItensSelectItem)
+      .Handler("lvwItensColumnClick", &TFListas::lvwItensColumnClick)
+      .Handler("lvwDadosData", &TFListas::lvwDadosData)
       .Build();
 }
 
@@ -729,6 +753,26 @@ constexpr std::string_view kListas = R"(object FListas: TFListas
         Caption = 'Qtde'
         Width = 60
       end>
+    OnSelectItem = lvwItensSelectItem
+    OnColumnClick = lvwItensColumnClick
+  end
+  object lvwDados: TListView
+    Left = 8
+    Top = 200
+    Width = 250
+    Height = 95
+    ViewStyle = vsReport
+    OwnerData = True
+    Columns = <
+      item
+        Caption = 'Linha'
+        Width = 100
+      end
+      item
+        Caption = 'Quadrado'
+        Width = 100
+      end>
+    OnData = lvwDadosData
   end
 end
 )";
@@ -759,6 +803,75 @@ TEST(ListDefinitions, AFormWithTheThreeControlsBuilds) {
   EXPECT_EQ(view.Columns()[1].Alignment(), taRightJustify);
   EXPECT_EQ(view.TreeWidget()->header()->sectionSize(0), 120);
   EXPECT_EQ(view.TreeWidget()->model()->headerData(1, Qt::Horizontal).toString(), "Qtde");
+}
+
+// What the user does to a list view whose handlers the definition bound.
+struct BoundEventCase {
+  const char* name;
+  friend void PrintTo(const BoundEventCase& c, std::ostream* os) { *os << c.name; }
+  std::function<void(TListView&)> act;
+  Strings events;
+};
+
+class ListViewBoundEvents : public testing::TestWithParam<BoundEventCase> {};
+
+TEST_P(ListViewBoundEvents, FireOnRealClicksAndKeys) {
+  const FormClass cls = ListasClass(kListas);
+  TFListas form(nullptr);
+  form.Load(cls);
+  TListView& view = *form.lvwItens;
+  for (const char* product : {"pera", "maçã", "uva"}) {
+    TListItem& item = view.Items().Add();
+    item.SetCaption(product);
+    item.SubItems().Add(std::to_string(view.Items().Count()));
+  }
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
+  view.TreeWidget()->setFocus();
+  QApplication::processEvents();
+  GetParam().act(view);
+  EXPECT_EQ(form.events, GetParam().events);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListViewBoundEvents,
+    testing::Values(BoundEventCase{"HeaderClick", [](TListView& v) { ClickHeader(v, 1); },
+                                   Strings{"lvwItens column Qtde"}},
+                    BoundEventCase{"HeaderClickSortsBeforeTheHandler",
+                                   [](TListView& v) {
+                                     ClickHeader(v, 0);
+                                     ClickListRow(v, 0);
+                                   },
+                                   Strings{"lvwItens column Produto", "lvwItens selects maçã"}},
+                    BoundEventCase{"RowClickThenKey",
+                                   [](TListView& v) {
+                                     ClickListRow(v, 1);
+                                     QTest::keyClick(v.TreeWidget(), Qt::Key_Down);
+                                   },
+                                   Strings{"lvwItens selects maçã", "lvwItens leaves maçã",
+                                           "lvwItens selects uva"}},
+                    BoundEventCase{"SelectionByCode", [](TListView& v) { v.SetItemIndex(2); },
+                                   Strings{}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ListDefinitions, OnDataBoundByTheDefinitionFillsTheRowsShown) {
+  const FormClass cls = ListasClass(kListas);
+  TFListas form(nullptr);
+  form.Load(cls);
+  TListView& view = *form.lvwDados;
+  view.SetItemsCount(100000);
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
+  QTreeView* tree = view.TreeWidget();
+  tree->viewport()->repaint();
+  EXPECT_EQ(tree->model()->index(0, 0).data().toString(), "linha 0");
+  EXPECT_EQ(tree->model()->index(3, 1).data().toString(), "9");
+  tree->setFocus();
+  QTest::keyClick(tree, Qt::Key_End);
+  ASSERT_NE(view.Selected(), nullptr);
+  EXPECT_EQ(view.Selected()->Caption(), "linha 99999");
+  EXPECT_EQ(view.Selected()->SubItems()[0], "9999800001");
+  EXPECT_EQ(form.events, Strings{});
 }
 
 // Definitions give ItemIndex and Text before the items exist; they take effect once loaded.
@@ -838,6 +951,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadListCase{"MultiSelect", "MultiSelect = True", "MultiSelect = 2",
                     "FListas.form:21:19: TListBox.MultiSelect expects True or False, found the "
                     "number 2"},
+        BadListCase{"SelectItemHandlerOnColumnClick", "OnColumnClick = lvwItensColumnClick",
+                    "OnColumnClick = lvwItensSelectItem",
+                    "FListas.form:45:21: handler lvwItensSelectItem of TFListas is a "
+                    "TLVSelectItemEvent; TListView.OnColumnClick needs a TLVColumnClickEvent"},
+        BadListCase{"NotifyHandlerOnSelectItem", "OnSelectItem = lvwItensSelectItem",
+                    "OnSelectItem = cbxUfChange",
+                    "FListas.form:44:20: handler cbxUfChange of TFListas is a TNotifyEvent; "
+                    "TListView.OnSelectItem needs a TLVSelectItemEvent"},
+        BadListCase{"ColumnClickHandlerOnData", "OnData = lvwDadosData",
+                    "OnData = lvwItensColumnClick",
+                    "FListas.form:63:14: handler lvwItensColumnClick of TFListas is a "
+                    "TLVColumnClickEvent; TListView.OnData needs a TLVOwnerDataEvent"},
         BadListCase{"ItemIndex", "TabOrder = 1", "ItemIndex = -2",
                     "FListas.form:22:17: TListBox.ItemIndex expects a number from -1 to "
                     "2147483647, found the number -2"}),
