@@ -1,9 +1,15 @@
 // Every class and property that definitions may use. One explicit function registers them all,
-// so nothing depends on static objects that a linker might drop.
+// so nothing depends on static objects that a linker might drop; the families of controls are
+// named here and built on first use.
 #include "platform/graphics/Picture.h"
+#include "platform/widgets/Buttons.h"
 #include "platform/widgets/Controls.h"
+#include "platform/widgets/Dates.h"
+#include "platform/widgets/Edits.h"
 #include "platform/widgets/Form.h"
+#include "platform/widgets/Lists.h"
 #include "platform/widgets/Menus.h"
+#include "platform/widgets/Pages.h"
 #include "platform/widgets/RegistrationSupport.h"
 #include "platform/widgets/Registry.h"
 
@@ -170,12 +176,23 @@ ClassRegistry MakeStandardClasses() {
       .String("Hint", [](TAction& a, const std::string& v) { a.SetHint(v); })
       .Event("OnExecute", [](TAction& a, TNotifyEvent e) { a.OnExecute = std::move(e); });
 
-  RegisterMenus(r, control);
-  RegisterPages(r, control);
-  RegisterEdits(r, control);
-  RegisterButtons(r, control);
-  RegisterDates(r, control);
-  RegisterLists(r, control);
+  // The families of controls are built the first time a definition names one of their classes:
+  // a program whose forms use none of them does not pay for their entries at start-up.
+  auto family = [&r, &control](std::vector<std::string> names,
+                               void (*fill)(ClassRegistry&, const ClassInfo&)) {
+    r.AddFamily(std::move(names), [fill, &control](ClassRegistry& f) { fill(f, control); });
+  };
+  family({TMainMenu::kClassName, TPopupMenu::kClassName, TMenuItem::kClassName}, RegisterMenus);
+  family({TPageControl::kClassName, TTabSheet::kClassName}, RegisterPages);
+  family({TEdit::kClassName, TMemo::kClassName}, RegisterEdits);
+  family({TButton::kClassName, TCheckBox::kClassName, TRadioButton::kClassName,
+          TGroupBox::kClassName, TRadioGroup::kClassName},
+         RegisterButtons);
+  family({TDateTimePicker::kClassName, TProgressBar::kClassName, TTimer::kClassName},
+         RegisterDates);
+  family(
+      {TComboBox::kClassName, TListBox::kClassName, TListColumn::kClassName, TListView::kClassName},
+      RegisterLists);
   return r;
 }
 

@@ -1,7 +1,10 @@
 #include "platform/widgets/Registry.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <set>
+#include <stdexcept>
 
 #include "platform/definitions/TreePrinter.h"
 
@@ -66,6 +69,18 @@ bool ClassInfo::InheritsFrom(const std::string& className) const {
   return false;
 }
 
+struct ClassRegistry::Family {
+  std::vector<std::string> names;  // sorted
+  std::function<void(ClassRegistry&)> fill;
+  std::once_flag once;
+  std::atomic<bool> built{false};
+  ClassRegistry classes;  // the family's entries, once built
+};
+
+ClassRegistry::ClassRegistry() = default;
+ClassRegistry::ClassRegistry(ClassRegistry&&) noexcept = default;
+ClassRegistry::~ClassRegistry() = default;
+
 ClassInfo& ClassRegistry::Add(std::string name, const ClassInfo* parent) {
   auto info = std::make_unique<ClassInfo>();
   info->name = name;
@@ -75,22 +90,71 @@ ClassInfo& ClassRegistry::Add(std::string name, const ClassInfo* parent) {
   return ref;
 }
 
+void ClassRegistry::AddFamily(std::vector<std::string> classNames,
+                              std::function<void(ClassRegistry&)> fill) {
+  auto family = std::make_unique<Family>();
+  std::sort(classNames.begin(), classNames.end());
+  for (const std::string& name : classNames)
+    if (classes_.count(name) || familyOf_.count(name))
+      throw std::logic_error("class " + name + " is registered twice");
+  family->names = std::move(classNames);
+  family->fill = std::move(fill);
+  for (const std::string& name : family->names) familyOf_[name] = family.get();
+  families_.push_back(std::move(family));
+}
+
+// The family's entries, made on the first call; std::call_once makes other threads that ask
+// meanwhile wait for them, and a fill that throws leaves the family to be built again.
+const ClassRegistry& ClassRegistry::Built(Family& family) {
+  std::call_once(family.once, [&family] {
+    ClassRegistry made;
+    family.fill(made);
+    if (made.Names() != family.names) {
+      std::string declared, added;
+      for (const std::string& n : family.names) declared += " " + n;
+      for (const std::string& n : made.Names()) added += " " + n;
+      throw std::logic_error("a family of classes declared" + declared + " but added" + added);
+    }
+    family.classes = std::move(made);
+    family.built = true;
+  });
+  return family.classes;
+}
+
+ClassRegistry& ClassRegistry::operator=(ClassRegistry&&) noexcept = default;
+
 const ClassInfo* ClassRegistry::Find(const std::string& name) const {
   for (const auto& [key, info] : classes_)
     if (SameText(key, name)) return info.get();
+  for (const auto& [key, family] : familyOf_)
+    if (SameText(key, name)) return Built(*family).Find(key);
   return nullptr;
 }
 
 std::vector<const ClassInfo*> ClassRegistry::All() const {
   std::vector<const ClassInfo*> all;
   for (const auto& [key, info] : classes_) all.push_back(info.get());
+  for (const auto& f : families_)
+    for (const ClassInfo* info : Built(*f).All()) all.push_back(info);
+  std::sort(all.begin(), all.end(),
+            [](const ClassInfo* a, const ClassInfo* b) { return a->name < b->name; });
   return all;
 }
 
 std::vector<std::string> ClassRegistry::Names() const {
   std::vector<std::string> names;
   for (const auto& [key, info] : classes_) names.push_back(key);
+  for (const auto& [key, family] : familyOf_) names.push_back(key);
+  std::sort(names.begin(), names.end());
   return names;
+}
+
+int ClassRegistry::Families() const { return int(families_.size()); }
+
+int ClassRegistry::FamiliesBuilt() const {
+  int n = 0;
+  for (const auto& f : families_) n += f->built ? 1 : 0;
+  return n;
 }
 
 namespace {

@@ -126,15 +126,37 @@ struct ClassInfo {
   bool InheritsFrom(const std::string& className) const;
 };
 
+// The classes definitions may name. A family of classes (a program's edits, its lists, ...) may be
+// added by its names alone: its entries are made the first time one of them is looked up, so a
+// program that names none of them pays neither the time nor the memory of building them. Once
+// filled, a registry may be read from several threads at once; a family is built exactly once.
 class ClassRegistry {
  public:
+  ClassRegistry();
+  ClassRegistry(ClassRegistry&&) noexcept;
+  ClassRegistry& operator=(ClassRegistry&&) noexcept;
+  ~ClassRegistry();
+
   ClassInfo& Add(std::string name, const ClassInfo* parent);
+  // `fill` adds exactly the classes in `classNames` to the registry it is given, whose entries
+  // may name this registry's classes as parents; a family that adds other names than it declares
+  // is refused with std::logic_error when it is built.
+  void AddFamily(std::vector<std::string> classNames, std::function<void(ClassRegistry&)> fill);
+
+  // Ignoring case; builds the class's family the first time.
   const ClassInfo* Find(const std::string& name) const;
-  std::vector<const ClassInfo*> All() const;  // sorted by name
-  std::vector<std::string> Names() const;
+  std::vector<const ClassInfo*> All() const;  // sorted by name; builds every family
+  std::vector<std::string> Names() const;     // every class, built or not, sorted
+  int Families() const;                       // how many families were added
+  int FamiliesBuilt() const;                  // how many of them have been built so far
 
  private:
+  struct Family;
+  static const ClassRegistry& Built(Family& family);
+
   std::map<std::string, std::unique_ptr<ClassInfo>> classes_;
+  std::vector<std::unique_ptr<Family>> families_;
+  std::map<std::string, Family*> familyOf_;  // each declared class name, to its family
 };
 
 // Fills a ClassInfo for a component class T with typed property entries.
