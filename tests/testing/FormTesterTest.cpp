@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QWidget>
+#include <QWindow>
 #include <chrono>
 #include <functional>
 
@@ -161,17 +162,14 @@ TEST_P(Errors, SayWhatWentWrongAndLeaveNoDialogOpen) {
   if (c.prepare) c.prepare(*form);
   const auto start = std::chrono::steady_clock::now();
   try {
-    RunModal(*form, c.steps, {std::chrono::milliseconds(500), std::chrono::milliseconds(500)});
+    RunModal(*form, c.steps, {std::chrono::milliseconds(300), std::chrono::milliseconds(1000)});
     ADD_FAILURE() << "no error; expected one saying: " << c.message;
   } catch (const formtest::Error& e) {
     EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
   EXPECT_FALSE(form->Showing());
-  QWidget* modal = QApplication::activeModalWidget();
-  EXPECT_EQ(modal, nullptr) << modal->metaObject()->className() << " "
-                            << modal->windowTitle().toStdString() << " " << modal->isVisible()
-                            << (modal == form->Widget()) << " window visible " << (modal->windowHandle() && modal->windowHandle()->isVisible());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(Application.ErrorBox(), nullptr);
 }
 
@@ -198,9 +196,19 @@ INSTANTIATE_TEST_SUITE_P(
                   [](TFPadraoOkCancel& f) { f.OnShow = [&f](TObject*) { f.Close(); }; },
                   [](ModalDialog&) { ADD_FAILURE() << "the steps ran"; },
                   "TFTeste ended before it had the keyboard: the test's steps never ran"},
+        ErrorCase{"KeyboardElsewhere", nullptr,
+                  [](ModalDialog& d) {
+                    QWidget other;
+                    other.setWindowTitle("outra");
+                    other.show();
+                    other.windowHandle()->requestActivate();
+                    QApplication::processEvents();
+                    d.Press(ShortCut(VK_F2));
+                  },
+                  "pressing F2: TFTeste does not have the keyboard; the window \"outra\" has it"},
         ErrorCase{"NestedDialogLeftOpen", nullptr,
                   [](ModalDialog&) { MakeForm<TFMensagem>()->ShowModal(); },
-                  "TFMensagem was still open after 500 ms"}),
+                  "TFMensagem was still open after 1000 ms"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Kit, StepsThatThrowEndTheDialogAndTheErrorComesBack) {
