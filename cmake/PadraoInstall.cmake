@@ -1,8 +1,8 @@
 # What `cmake --install` puts where, in two parts:
 #   Runtime      the program, its desktop entry and its icon, for people who run it
-#   Development  headers, static libraries, the definition compiler and checker, and the CMake
-#                package
-#                (find_package(Padrao)), for people who build their own forms on the library
+#   Development  headers, static libraries, the definition compiler and checker, the kit for
+#                testing forms and the CMake package (find_package(Padrao)), for people who
+#                build their own forms on the library
 # and, through CPack, one Debian package for each (padrao, padrao-dev).
 include(CMakePackageConfigHelpers)
 
@@ -15,7 +15,8 @@ set(_padrao_exported
   padrao_platform platform
   padrao_forms forms
   padrao_resources icon
-  padrao_formcheck formcheck)
+  padrao_formcheck formcheck
+  padrao_testing testing)
 set(_padrao_exported_targets)
 while(_padrao_exported)
   list(POP_FRONT _padrao_exported _target _name)
@@ -40,7 +41,7 @@ install(TARGETS ${_padrao_exported_targets}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
   OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/padrao COMPONENT Development
   INCLUDES DESTINATION ${PADRAO_INSTALL_INCLUDEDIR})
-install(DIRECTORY platform forms
+install(DIRECTORY platform forms testing
   DESTINATION ${PADRAO_INSTALL_INCLUDEDIR} COMPONENT Development
   FILES_MATCHING PATTERN "*.h")
 install(FILES tools/formview/CheckMain.h tools/formview/Preview.h

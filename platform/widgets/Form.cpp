@@ -300,6 +300,9 @@ void TForm::SetVisible(bool visible) {
   if (!visible && modalLoop_) EndModal();
   TControl::SetVisible(visible);
   QWidget* w = Widget();
+  // Hidden by its own OnShow: Qt maps the window once the show handlers are done, whatever they
+  // did, so the window is hidden when the show is over (below).
+  if (!visible && showingWindow_) return;
   if (!w || w->isVisible() == visible) return;
   if (visible && !placed_) {
     if (DefaultSize(position_)) {
@@ -317,7 +320,10 @@ void TForm::SetVisible(bool visible) {
     automaticLeft_ = Left();
     automaticTop_ = Top();
   }
+  showingWindow_ = visible;
   w->setVisible(visible);
+  showingWindow_ = false;
+  if (visible && !Visible()) w->setVisible(false);
 }
 
 void TForm::SetPosition(TPosition position) {

@@ -186,6 +186,8 @@ class TForm : public TControl {
   int automaticLeft_ = 0, automaticTop_ = 0;
   bool restyling_ = false;
   bool closing_ = false;
+  // Set while Qt shows the window, with the show handlers running.
+  bool showingWindow_ = false;
   TControl* activeControl_ = nullptr;
   // Gone with the control (whose widget it is), so a freed control is never focused.
   QPointer<QWidget> activeWidget_;

@@ -5,11 +5,11 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QTimer>
 
 #include "forms/UPadraoMenu.h"
 #include "forms/UPadraoOkCancel.h"
 #include "platform/widgets/Application.h"
+#include "testing/FormTester.h"
 #include "tests/forms/FormTestSupport.h"
 
 namespace {
@@ -126,7 +126,7 @@ TEST_F(Accessibility, PressingOkRunsItsActionOnceAndEndsTheDialogWithOk) {
   int* okRuns = CountRuns(*form->actOk);
   int* cancelRuns = CountRuns(*form->actCancelar);
   bool pressed = false;
-  QTimer::singleShot(0, [&] {
+  const formtest::DialogState end = formtest::RunModal(*form, [&](formtest::ModalDialog&) {
     QAccessibleInterface* dialog = Accessible(*form);
     EXPECT_EQ(dialog->role(), QAccessible::Dialog);
     EXPECT_EQ(Name(dialog), "FPadraoOkCancel");
@@ -140,9 +140,7 @@ TEST_F(Accessibility, PressingOkRunsItsActionOnceAndEndsTheDialogWithOk) {
     ok->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     pressed = true;
   });
-  // Never hangs: a dialog still open after five seconds is cancelled.
-  QTimer::singleShot(5000, [&] { form->SetModalResult(mrAbort); });
-  EXPECT_EQ(form->ShowModal(), mrOk);
+  EXPECT_EQ(end, formtest::Ended(mrOk));
   EXPECT_TRUE(pressed);
   EXPECT_EQ(*okRuns, 1);
   EXPECT_EQ(*cancelRuns, 0);

@@ -4,20 +4,23 @@
 
 #include <QApplication>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 #include "forms/UMensagem.h"
 #include "forms/UPadraoLista.h"
 #include "forms/UPadraoOkCancel.h"
+#include "testing/FormTester.h"
 #include "tests/forms/FormTestSupport.h"
-#include "tests/support/ModalGuard.h"
 #include "tests/support/UserInput.h"
 
 namespace {
 
-using testsupport::Click;
-using testsupport::ModalGuard;
+using formtest::DialogState;
+using formtest::Ended;
+using formtest::ModalDialog;
+using formtest::NextDialog;
+using formtest::RunModal;
+using formtest::StillOpen;
 
 struct TitleCase {
   const char* name;
@@ -103,20 +106,7 @@ TEST(DialogLayout, TheMessageAreaFollowsTheWindow) {
   }
 }
 
-// Runs `f` inside ShowModal, once the dialog has become the active window. Every test that
-// shows a dialog modally holds a ModalGuard, so a dialog that stays open fails the test.
-void WhenModal(std::function<void()> f) {
-  QTimer::singleShot(0, [f = std::move(f)] {
-    for (int i = 0; i < 200; ++i) {
-      QWidget* dialog = QApplication::activeModalWidget();
-      if (dialog && QGuiApplication::focusWindow() == dialog->windowHandle()) break;
-      QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    f();
-  });
-}
-
-// Presses `key` in the window that has the keyboard.
+// Presses `key` in the window that has the keyboard, for forms shown without ShowModal.
 void PressKey(int key) {
   QWidget* target = QApplication::activeModalWidget();
   if (!target) target = QApplication::activeWindow();
@@ -126,7 +116,7 @@ void PressKey(int key) {
 
 struct TriggerCase {
   const char* name;
-  std::function<void(TFPadraoOkCancel&)> trigger;
+  std::function<void(ModalDialog&)> trigger;
   TModalResult result;
   int ok, cancel;
 };
@@ -134,7 +124,6 @@ struct TriggerCase {
 class DialogActions : public testing::TestWithParam<TriggerCase> {};
 
 TEST_P(DialogActions, EachWayRunsItsHandlerOnceAndClosesWithItsResult) {
-  const ModalGuard guard;
   const TriggerCase& c = GetParam();
   auto form = CreateForm<TFPadraoOkCancel>();
   int ok = 0, cancel = 0;
@@ -144,8 +133,7 @@ TEST_P(DialogActions, EachWayRunsItsHandlerOnceAndClosesWithItsResult) {
       ++*count;
       handler(sender);
     };
-  WhenModal([&] { c.trigger(*form); });
-  EXPECT_EQ(form->ShowModal(), c.result);
+  EXPECT_EQ(RunModal(*form, c.trigger), Ended(c.result));
   EXPECT_EQ(ok, c.ok);
   EXPECT_EQ(cancel, c.cancel);
   EXPECT_FALSE(form->Showing());
@@ -153,14 +141,14 @@ TEST_P(DialogActions, EachWayRunsItsHandlerOnceAndClosesWithItsResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     Triggers, DialogActions,
-    testing::Values(TriggerCase{"F2", [](TFPadraoOkCancel&) { PressKey(Qt::Key_F2); }, mrOk, 1, 0},
-                    TriggerCase{"ClickOk", [](TFPadraoOkCancel& f) { Click(*f.sbOk); }, mrOk, 1, 0},
-                    TriggerCase{"Esc", [](TFPadraoOkCancel&) { PressKey(Qt::Key_Escape); },
-                                mrCancel, 0, 1},
-                    TriggerCase{"ClickCancel", [](TFPadraoOkCancel& f) { Click(*f.sbCancelar); },
-                                mrCancel, 0, 1},
-                    TriggerCase{"CloseButton", [](TFPadraoOkCancel& f) { f.Widget()->close(); },
-                                mrCancel, 0, 0}),
+    testing::Values(
+        TriggerCase{"F2", [](ModalDialog& d) { EXPECT_TRUE(d.Press(ShortCut(VK_F2))); }, mrOk, 1,
+                    0},
+        TriggerCase{"ClickOk", [](ModalDialog& d) { d.Click("sbOk"); }, mrOk, 1, 0},
+        TriggerCase{"Esc", [](ModalDialog& d) { EXPECT_TRUE(d.Press(ShortCut(VK_ESCAPE))); },
+                    mrCancel, 0, 1},
+        TriggerCase{"ClickCancel", [](ModalDialog& d) { d.Click("sbCancelar"); }, mrCancel, 0, 1},
+        TriggerCase{"CloseButton", [](ModalDialog& d) { d.CloseWindow(); }, mrCancel, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DialogActions, WithoutShowModalTheActionsCloseTheFormWithTheirResult) {
@@ -195,20 +183,16 @@ class TFSenha : public TFPadraoOkCancel {
 };
 
 TEST(DerivedDialog, ItsOwnOkHandlerRefusesOnceThenShowModalReturnsOk) {
-  const ModalGuard guard;
   auto form = CreateForm<TFSenha>(TFSenha::Class());
-  bool openAfterFirst = false;
-  TModalResult resultAfterFirst = -1;
-  WhenModal([&] {
-    PressKey(Qt::Key_F2);
-    QApplication::processEvents();
-    openAfterFirst = form->Showing() && QApplication::activeModalWidget() == form->Widget();
-    resultAfterFirst = form->ModalResult();
-    PressKey(Qt::Key_F2);
+  const DialogState end = RunModal(*form, [&](ModalDialog& d) {
+    EXPECT_TRUE(d.Press(ShortCut(VK_F2)));
+    EXPECT_EQ(d.State(), StillOpen()) << "the first F2 closed the dialog";
+    EXPECT_TRUE(form->Showing());
+    EXPECT_EQ(QApplication::activeModalWidget(), form->Widget());
+    EXPECT_EQ(form->ModalResult(), mrNone);
+    EXPECT_TRUE(d.Press(ShortCut(VK_F2)));
   });
-  EXPECT_EQ(form->ShowModal(), mrOk);
-  EXPECT_TRUE(openAfterFirst) << "the first F2 closed the dialog";
-  EXPECT_EQ(resultAfterFirst, mrNone);
+  EXPECT_EQ(end, Ended(mrOk));
   EXPECT_EQ(form->tentativas, 2);
 }
 
@@ -248,7 +232,6 @@ void TypeAndClickInto(TFPadraoOkCancel& form) {
 }
 
 TEST(ModalDialog, TheOtherWindowsTakeNoInputWhileItRuns) {
-  const ModalGuard guard;
   auto main = CreateForm<TFPadraoOkCancel>();
   int mainOk = 0;
   Count(*main->actOk, mainOk);
@@ -258,12 +241,12 @@ TEST(ModalDialog, TheOtherWindowsTakeNoInputWhileItRuns) {
 
   auto dialog = CreateForm<TFPadraoOkCancel>();
   int whileModal = -1;
-  WhenModal([&] {
+  const DialogState end = RunModal(*dialog, [&](ModalDialog&) {
     TypeAndClickInto(*main);
     whileModal = mainOk;
     dialog->Close();
   });
-  EXPECT_EQ(dialog->ShowModal(), mrCancel);
+  EXPECT_EQ(end, Ended(mrCancel));
   EXPECT_EQ(whileModal, 0) << "the main form's OK ran while the dialog was modal";
 
   // Once the dialog is gone the same key and click reach the main form: what was held back above
@@ -273,18 +256,17 @@ TEST(ModalDialog, TheOtherWindowsTakeNoInputWhileItRuns) {
 }
 
 TEST(MensagemForm, ShowsTheMessageAndTellsWhetherOkWasChosen) {
-  const ModalGuard guard;
-  std::string title, text, header;
-  WhenModal([&] {
-    QWidget* w = QApplication::activeModalWidget();
-    ASSERT_NE(w, nullptr);
-    title = w->windowTitle().toStdString();
-    PressKey(Qt::Key_F2);
+  std::string title;
+  NextDialog ok([&](ModalDialog& d) {
+    title = d.Form().Widget()->windowTitle().toStdString();
+    EXPECT_TRUE(d.Press(ShortCut(VK_F2)));
   });
   EXPECT_TRUE(TFMensagem::Mostrar("Confirmar", "Gravar as alteracoes?"));
+  EXPECT_EQ(ok.Finish(), Ended(mrOk));
   EXPECT_EQ(title, "Confirmar");
-  WhenModal([] { PressKey(Qt::Key_Escape); });
+  NextDialog cancel([](ModalDialog& d) { EXPECT_TRUE(d.Press(ShortCut(VK_ESCAPE))); });
   EXPECT_FALSE(TFMensagem::Mostrar("Confirmar", "Gravar as alteracoes?"));
+  EXPECT_EQ(cancel.Finish(), Ended(mrCancel));
 }
 
 // The columns and rows of `image` inside `area` holding dark (text) pixels.
@@ -360,13 +342,13 @@ TEST(MensagemForm, AWordLongerThanTheLineIsCutAtTheRightEdgeNotBroken) {
 }
 
 TEST(DialogActions, TheSameDialogWorksEachTimeItIsShown) {
-  const ModalGuard guard;
   auto form = CreateForm<TFPadraoOkCancel>();
   for (int i = 0; i < 3; ++i) {
-    WhenModal([] { PressKey(Qt::Key_F2); });
-    EXPECT_EQ(form->ShowModal(), mrOk) << i;
-    WhenModal([] { PressKey(Qt::Key_Escape); });
-    EXPECT_EQ(form->ShowModal(), mrCancel) << i;
+    for (const auto& [key, result] : {std::pair{VK_F2, mrOk}, std::pair{VK_ESCAPE, mrCancel}}) {
+      const DialogState end =
+          RunModal(*form, [key = key](ModalDialog& d) { EXPECT_TRUE(d.Press(ShortCut(key))); });
+      EXPECT_EQ(end, Ended(result)) << i;
+    }
   }
 }
 }  // namespace

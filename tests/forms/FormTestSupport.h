@@ -7,19 +7,17 @@
 #include <string_view>
 
 #include "forms/UPadrao.h"
+#include "testing/FormTester.h"
 
 // A test form class deriving from TF's class, with its own definition text.
 template <class TF>
 FormClass TestFormClass(std::string className, std::string_view file, std::string_view text) {
-  return FormClassBuilder<TF>(std::move(className), &TF::Class(), file, text).Build();
+  return formtest::ClassWithDefinition<TF>(std::move(className), file, text);
 }
 
 template <class TF>
 std::unique_ptr<TF> CreateForm(const FormClass& cls = TF::Class()) {
-  std::unique_ptr<TF> form(static_cast<TF*>(cls.create(nullptr)));
-  form->Load(cls);
-  form->DoCreate();
-  return form;
+  return formtest::MakeFormOf<TF>(cls);
 }
 
 // What the form's window shows, as a person would see it.

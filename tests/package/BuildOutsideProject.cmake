@@ -22,6 +22,7 @@ run("configuring the outside project"
   "-DCMAKE_EXE_LINKER_FLAGS=${EXE_LINKER_FLAGS}")
 run("building the outside project" ${CMAKE_COMMAND} --build ${BINARY} -j2)
 run("the outside project's tests" ${BINARY}/meu_dialogo_tests)
+run("the outside project's tests with the testing kit" ${BINARY}/nome_tests)
 
 # The preview padrao_embed_forms built knows the project's own classes: a file naming one
 # almost right is refused, before any window, with the project's class as the nearest name.
@@ -39,7 +40,7 @@ if(BROKEN_FORM)
     ${CMAKE_COMMAND} -DMEU_DIALOGO_FORM=${BROKEN_FORM} ${BINARY})
   # Every program linked before; none may be linked again with the broken definition. The
   # build keeps going past the failure (-k 0), so anything not held back by the check is built.
-  set(programs ${BINARY}/meu_dialogo_tests ${BINARY}/meu_fim)
+  set(programs ${BINARY}/meu_dialogo_tests ${BINARY}/nome_tests ${BINARY}/meu_fim)
   function(hashes out)
     set(list)
     foreach(program IN LISTS programs)

@@ -18,9 +18,11 @@ set(expected
   include/padrao/forms/UPadraoOkCancel.h
   include/padrao/tools/formview/CheckMain.h
   include/padrao/tools/formview/Preview.h
+  include/padrao/testing/FormTester.h
   ${LIBDIR}/libpadrao_forms.a
   ${LIBDIR}/libpadrao_platform.a
   ${LIBDIR}/libpadrao_formcheck.a
+  ${LIBDIR}/libpadrao_testing.a
   ${LIBDIR}/cmake/Padrao/PadraoConfig.cmake
   ${LIBDIR}/cmake/Padrao/PadraoConfigVersion.cmake
   ${LIBDIR}/cmake/Padrao/PadraoTargets.cmake

@@ -3,21 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <cstdlib>
 
+#include "testing/FormTester.h"
 #include "tests/support/QtMessages.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  // Keep Qt from reading a desktop's settings, so every machine renders alike.
-  unsetenv("QT_STYLE_OVERRIDE");
-  unsetenv("QT_SCALE_FACTOR");
-  // Qt wants a private runtime folder; a root shell without a desktop session has none.
-  if (!getenv("XDG_RUNTIME_DIR")) {
-    char dir[] = "/tmp/padrao-test-XXXXXX";
-    if (mkdtemp(dir)) setenv("XDG_RUNTIME_DIR", dir, 1);
-  }
+  formtest::UseOffscreenPlatform();
   testsupport::InstallQtMessageCheck();
   int qtArgc = 1;
   QApplication app(qtArgc, argv);

@@ -53,6 +53,25 @@ TEST(Form, OnShowFiresOnEachChangeFromHiddenToShown) {
   EXPECT_EQ(shows, 2);
 }
 
+// A form whose OnShow closes it, shown as a window and as a dialog: nothing of it stays on the
+// screen, and no window is left blocked by it.
+TEST(Form, ClosedByItsOwnOnShowItLeavesNoWindowOnScreen) {
+  for (const bool modal : {false, true}) {
+    SCOPED_TRACE(modal ? "ShowModal" : "Show");
+    TForm form(nullptr);
+    form.OnShow = [&](TObject*) { form.Close(); };
+    if (modal)
+      EXPECT_EQ(form.ShowModal(), mrCancel);
+    else
+      form.Show();
+    QApplication::processEvents();
+    EXPECT_FALSE(form.Showing());
+    ASSERT_NE(form.Widget()->windowHandle(), nullptr);
+    EXPECT_FALSE(form.Widget()->windowHandle()->isVisible()) << "the window is still mapped";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  }
+}
+
 TEST(Form, CaptionIsTheWindowTitleAndTheBorderIsSizeable) {
   TForm form(nullptr);
   form.SetCaption("Padr\u00e3o");
