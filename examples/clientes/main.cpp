@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     banco = TBancoClientes::Abrir(arquivo);
   } catch (const EBancoClientes& erro) {
     std::fprintf(stderr, "clientes: %s\n", erro.what());
-    TFMensagem::Mostrar("Clientes", erro.what());
+    TFMensagem::Mostrar("Banco de dados", erro.what());
     return 1;
   }
   PausarNaGravacaoSePedido(*banco);
