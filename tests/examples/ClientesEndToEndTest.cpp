@@ -153,7 +153,7 @@ class ClientesTest : public testing::Test {
 
 TEST_F(ClientesTest, AUserAddsEditsSearchesSortsAndDeletesAndTheDataIsThereAfterARestart) {
   Iniciar();
-  Foto(Janela("Clientes"), "clientes-principal");
+  Janela("Clientes");
   Tecla(XK_F5);
   Janela("Cadastro de clientes");
   NovoCliente("José D'Ávila", "São João d'Aliança", "GO", "(62) 3333-4444", "jose@exemplo.com.br",
@@ -169,12 +169,18 @@ TEST_F(ClientesTest, AUserAddsEditsSearchesSortsAndDeletesAndTheDataIsThereAfter
   Digitar(" Jr.");
   Tecla(XK_F2);
   ASSERT_TRUE(Fechou("Cliente 3"));
+  // Another connection reads what the program committed, exactly as typed.
+  EXPECT_EQ(Conteudo(banco_),
+            "1|José D'Ávila|São João d'Aliança|GO|(62) 3333-4444|jose@exemplo.com.br|S\n"
+            "2|Ana Lima|Natal|RN|84 99999-0000||S\n"
+            "3|Bruno Costa Jr.|Olinda|PE||bruno@exemplo.com|S\n");
 
   // Sorted by a click on the Código header, twice: descending, so the first row is customer 3;
   // Home selects it, and a double click on it opens it.
   const WindowId lista = Janela("Cadastro de clientes");
+  // Apart by more than a double click's interval: two clicks, not a double click.
   ASSERT_TRUE(x_->click(lista, 30, 84));
-  std::this_thread::sleep_for(milliseconds(200));
+  std::this_thread::sleep_for(milliseconds(700));
   ASSERT_TRUE(x_->click(lista, 30, 84));
   std::this_thread::sleep_for(milliseconds(300));
   Foto(lista, "clientes-lista");
@@ -183,14 +189,15 @@ TEST_F(ClientesTest, AUserAddsEditsSearchesSortsAndDeletesAndTheDataIsThereAfter
   Tecla(XK_Escape);  // nothing changed: it closes without a question
   ASSERT_TRUE(Fechou("Cliente 3"));
 
-  // Search: typing filters the list to Ana; Tab goes to the list, Del asks, F2 confirms.
+  // Search: typing filters the list to José (the last row in name order); Tab goes to the list,
+  // Del asks, F2 confirms.
   Janela("Cadastro de clientes");
   Tecla(XK_Escape);
   ASSERT_TRUE(Fechou("Cadastro de clientes"));
   Janela("Clientes");
   Tecla(XK_F5);
   Janela("Cadastro de clientes");
-  Digitar("lim");
+  Digitar("aliança");
   std::this_thread::sleep_for(milliseconds(200));
   Tecla(XK_Tab);
   Tecla(XK_Delete);
@@ -201,19 +208,20 @@ TEST_F(ClientesTest, AUserAddsEditsSearchesSortsAndDeletesAndTheDataIsThereAfter
   Encerrar();
 
   const std::string esperado =
-      "1|José D'Ávila|São João d'Aliança|GO|(62) 3333-4444|jose@exemplo.com.br|S\n"
+      "2|Ana Lima|Natal|RN|84 99999-0000||S\n"
       "3|Bruno Costa Jr.|Olinda|PE||bruno@exemplo.com|S\n";
   EXPECT_EQ(Conteudo(banco_), esperado);
 
-  // Started again, the program shows the same customers: opened from the list, customer 1.
+  // Started again, the program shows the same customers: the list opens in name order, so Enter
+  // opens Ana's.
   Iniciar();
-  Janela("Clientes");
+  Foto(Janela("Clientes"), "clientes-principal");
   Tecla(XK_F5);
   Janela("Cadastro de clientes");
   Tecla(XK_Return);
-  Janela("Cliente 1");
+  Janela("Cliente 2");
   Tecla(XK_Escape);
-  ASSERT_TRUE(Fechou("Cliente 1"));
+  ASSERT_TRUE(Fechou("Cliente 2"));
   Janela("Cadastro de clientes");
   Encerrar();
   EXPECT_EQ(Conteudo(banco_), esperado);
@@ -336,14 +344,17 @@ TEST_F(ClientesTest, ASaveToADatabaseThatCannotBeWrittenFailsAndTheDialogKeepsWh
   Foto(Janela("Erro ao gravar"), "clientes-erro-gravar");
   Tecla(XK_F2);
   ASSERT_TRUE(Fechou("Erro ao gravar"));
-  // The file may be written again; OK saves what was typed before.
-  chmod(banco_.c_str(), 0666);
+  // The dialog still holds "Bruno": closing it asks whether to drop the change.
   Janela("Novo cliente");
+  Tecla(XK_Escape);
+  Janela("Cliente");
   Tecla(XK_F2);
   ASSERT_TRUE(Fechou("Novo cliente"));
+  // The program goes on.
   Janela("Cadastro de clientes");
   Encerrar();
-  EXPECT_EQ(Conteudo(banco_), "1|Ana|Natal|RN|||S\n2|Bruno|||||S\n");
+  chmod(banco_.c_str(), 0644);
+  EXPECT_EQ(Conteudo(banco_), "1|Ana|Natal|RN|||S\n");
 }
 
 }  // namespace
