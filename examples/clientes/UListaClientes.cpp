@@ -57,9 +57,8 @@ void TFListaClientes::DefinirBanco(TBancoClientes& banco) {
 
 void TFListaClientes::Atualizar(std::int64_t codigo, int linha) {
   if (!banco_) return;
-  // The old cursor goes first: the list must not ask it for a row while the new one opens.
-  lvClientes->SetItemsCount(0);
-  cursor_.reset();
+  // Nothing paints while the new cursor opens, so the list changes its count once, from the
+  // old one to the new, and never asks the old cursor for a row it no longer has.
   cursor_ = banco_->Consultar(consulta_);
   const int quantidade = cursor_->Quantidade();
   if (codigo != 0) {
