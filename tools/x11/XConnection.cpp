@@ -1,9 +1,12 @@
 #include "tools/x11/XConnection.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <unistd.h>
 
 #include <memory>
 #include <stdexcept>
@@ -406,6 +409,109 @@ bool XConnection::click(WindowId window, int x, int y) {
       XTestFakeButtonEvent(display_, Button1, False, CurrentTime);
   XSync(display_, False);
   return sent && !trap.failed();
+}
+
+bool XConnection::doubleClick(WindowId window, int x, int y) {
+  return click(window, x, y) && click(window, x, y);
+}
+
+bool XConnection::tapKeycode(unsigned code, const std::vector<KeySymbol>& modifiers) {
+  ErrorTrap trap(display_);
+  std::vector<KeyCode> held;
+  for (KeySymbol m : modifiers) {
+    const KeyCode c = XKeysymToKeycode(display_, m);
+    if (c == 0) return false;
+    held.push_back(c);
+  }
+  bool sent = true;
+  for (KeyCode c : held) sent = XTestFakeKeyEvent(display_, c, True, CurrentTime) && sent;
+  sent = XTestFakeKeyEvent(display_, code, True, CurrentTime) && sent;
+  sent = XTestFakeKeyEvent(display_, code, False, CurrentTime) && sent;
+  for (auto c = held.rbegin(); c != held.rend(); ++c)
+    sent = XTestFakeKeyEvent(display_, *c, False, CurrentTime) && sent;
+  XSync(display_, False);
+  return sent && !trap.failed();
+}
+
+bool XConnection::typeKey(KeySymbol key, const std::vector<KeySymbol>& modifiers) {
+  const KeyCode code = XKeysymToKeycode(display_, key);
+  if (code == 0) return false;
+  std::vector<KeySymbol> held = modifiers;
+  // The symbol in the second column of its keycode is typed with Shift.
+  if (XkbKeycodeToKeysym(display_, code, 0, 0) != key &&
+      XkbKeycodeToKeysym(display_, code, 0, 1) == key)
+    held.push_back(XK_Shift_L);
+  return tapKeycode(code, held);
+}
+
+std::vector<unsigned> XConnection::spareKeycodes() {
+  int first = 0, last = 0;
+  XDisplayKeycodes(display_, &first, &last);
+  int perCode = 0;
+  KeySym* map = XGetKeyboardMapping(display_, KeyCode(first), last - first + 1, &perCode);
+  if (!map) return {};
+  std::vector<unsigned> spare;
+  // From the top: the low keycodes are the keys a keyboard has.
+  for (int code = last; code >= first; --code) {
+    bool empty = true;
+    for (int i = 0; i < perCode; ++i)
+      empty = empty && map[(code - first) * perCode + i] == NoSymbol;
+    if (empty) spare.push_back(unsigned(code));
+  }
+  XFree(map);
+  return spare;
+}
+
+bool XConnection::typeText(const std::string& utf8) {
+  // The text's characters as keysyms: Latin-1 characters are their own, the rest 0x1000000 +
+  // the code point.
+  std::vector<KeySymbol> keys;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    const int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+    if (i + length > utf8.size()) return false;
+    char32_t cp = length == 1 ? byte : byte & (0xFF >> (length + 1));
+    for (int k = 1; k < length; ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += length;
+    keys.push_back(cp == '\n'   ? XK_Return
+                   : cp == '\t' ? XK_Tab
+                   : cp < 0x100 ? KeySymbol(cp)
+                                : KeySymbol(0x1000000 + cp));
+  }
+  // The characters the keymap lacks go on spare keycodes for the whole text. Clients fetch the
+  // new keymap when told of the change, at a moment of their own choosing: changing it again
+  // between characters could let a client read a map without the character it is about to
+  // receive.
+  std::map<KeySymbol, unsigned> remapped;
+  std::vector<unsigned> spare = spareKeycodes();
+  for (KeySymbol key : keys) {
+    if (XKeysymToKeycode(display_, key) != 0 || remapped.count(key)) continue;
+    if (spare.empty()) return false;
+    KeySym both[2] = {key, key};
+    XChangeKeyboardMapping(display_, int(spare.back()), 2, both, 1);
+    remapped[key] = spare.back();
+    spare.pop_back();
+  }
+  if (!remapped.empty()) {
+    XSync(display_, False);
+    usleep(200000);
+  }
+  bool typed = true;
+  for (KeySymbol key : keys) {
+    const auto r = remapped.find(key);
+    typed = (r != remapped.end() ? tapKeycode(r->second, {}) : typeKey(key)) && typed;
+  }
+  if (!remapped.empty()) {
+    // Restored once the client has surely taken the last character.
+    usleep(300000);
+    for (const auto& [key, code] : remapped) {
+      KeySym none[2] = {NoSymbol, NoSymbol};
+      XChangeKeyboardMapping(display_, int(code), 2, none, 1);
+    }
+    XSync(display_, False);
+  }
+  return typed;
 }
 
 }  // namespace x11harness

@@ -105,8 +105,24 @@ class XConnection {
   // server's input test extension: real input, as a person's mouse makes it, which every kind
   // of client accepts (a nested compositor refuses events merely sent to its window).
   bool click(WindowId window, int x, int y);
+  // Two clicks there, close enough in time for a double click.
+  bool doubleClick(WindowId window, int x, int y);
+
+  // Real key presses through the input test extension, to whichever window has the focus, as a
+  // person's keyboard makes them. `modifiers` (Shift_L, Control_L ...) are held down around
+  // the key; a key that needs Shift in the keymap gets it. False when the key has no keycode.
+  bool typeKey(KeySymbol key, const std::vector<KeySymbol>& modifiers = {});
+  // Types UTF-8 text character by character. Characters the keymap lacks ('ã' on a US map)
+  // are put on spare keycodes (ones with no symbols) while the text is typed, and cleared
+  // again after it. False when a character cannot be typed.
+  bool typeText(const std::string& utf8);
 
  private:
+  // Presses and releases `code` with `modifiers` held.
+  bool tapKeycode(unsigned code, const std::vector<KeySymbol>& modifiers);
+  // The keycodes with no symbols, highest first.
+  std::vector<unsigned> spareKeycodes();
+
   _XDisplay* display_ = nullptr;
   // Each watched top-level window's outer rectangle as the last event gave it.
   std::map<WindowId, WindowGeometry> lastKnown_;
