@@ -213,8 +213,8 @@ class Builder {
         if (!bound_.count(&f))
           Error(headers_[i],
                 "field " + f.name + " of " + chain_[i]->className + DeclaredAt(f.declaredAt) +
-                    " has no component of that name: add '" + "object " + f.name + ": " +
-                    f.typeName + " ... end' to " + headers_[i].file.str() + ", or drop the .Field");
+                    " has no component of that name: add 'object " + f.name + ": " + f.typeName +
+                    " ... end' to " + headers_[i].file.str() + ", or drop the .Field");
   }
 
   // " (.Field at UCliente.cpp:15)". The file's own name only: the path the compiler recorded
