@@ -20,6 +20,7 @@ class TFPadrao : public TForm {
   TActionList* ALPadrao = nullptr;
 
   void FormCreate(TObject* Sender);
+  PADRAO_REBINDABLE_HANDLERS(TForm, FormCreate);
 
  protected:
   // Paints the header gradient once, into a bitmap of the image's creation-time size; the

@@ -12,4 +12,5 @@ class TFPadraoMenu : public TFPadrao {
   TStatusBar* stbMenu = nullptr;
 
   void FormShow(TObject* Sender);
+  PADRAO_REBINDABLE_HANDLERS(TFPadrao, FormShow);
 };

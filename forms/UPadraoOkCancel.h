@@ -20,6 +20,7 @@ class TFPadraoOkCancel : public TFPadrao {
   // that must check its input first binds a handler of its own under the same name.
   void actOkExecute(TObject* Sender);
   void actCancelarExecute(TObject* Sender);
+  PADRAO_REBINDABLE_HANDLERS(TFPadrao, actOkExecute, actCancelarExecute);
 
  protected:
   void Fechar(TModalResult resultado);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <source_location>
 #include <stdexcept>
 
 #include "platform/definitions/Merge.h"
@@ -77,7 +78,11 @@ class Builder {
   // `headers`: where each definition of the class's chain begins, ancestors first.
   Builder(TForm& form, const FormClass& cls, const ClassRegistry& registry,
           std::vector<def::SourcePos> headers)
-      : form_(form), cls_(cls), registry_(registry), headers_(std::move(headers)) {}
+      : form_(form),
+        cls_(cls),
+        registry_(registry),
+        chain_(cls.Chain()),
+        headers_(std::move(headers)) {}
 
   // Takes the merged tree apart as it builds: each component's properties and subtree are freed
   // once applied, so the tree and the components it describes are not both held whole.
@@ -86,7 +91,7 @@ class Builder {
     form_.BeginLoading();
     created_.push_back(&form_);
     positions_.push_back(root.pos);
-    ApplyProperties(form_, *formInfo, root.properties, root.className);
+    ApplyProperties(form_, *formInfo, root.properties, root.className, root.name);
     Release(root.properties);
     for (def::Node& child : root.children) {
       Create(child, &form_, *formInfo, root.name);
@@ -104,7 +109,9 @@ class Builder {
     for (auto it = created_.rbegin(); it != created_.rend(); ++it) (*it)->Loaded();
     AlignAll(form_);
     CheckGeometry("once laid out");
-    return ShadowedShortCuts();
+    std::vector<def::Diagnostic> warnings = UnpublishedHandlers();
+    for (def::Diagnostic& d : ShadowedShortCuts()) warnings.push_back(std::move(d));
+    return warnings;
   }
 
  private:
@@ -180,7 +187,7 @@ class Builder {
     if (info->visual) static_cast<TControl*>(component)->SetParent(parentControl);
     if (container) container->insert(*parent, *component);
     BindField(node, component);
-    ApplyProperties(*component, *info, node.properties, node.className);
+    ApplyProperties(*component, *info, node.properties, node.className, node.name);
     Release(node.properties);
     for (def::Node& child : node.children) {
       Create(child, component, *info, node.name);
@@ -203,16 +210,56 @@ class Builder {
   // A field unbound is the fault of the definitions up to the class that declares it: it is
   // reported at that class's own definition, alike for every class derived from it.
   void CheckUnboundFields() {
-    const std::vector<const FormClass*> chain = cls_.Chain();
-    for (std::size_t i = 0; i < chain.size(); ++i)
-      for (const FormClass::Field& f : chain[i]->fields)
+    for (std::size_t i = 0; i < chain_.size(); ++i)
+      for (const FormClass::Field& f : chain_[i]->fields)
         if (!bound_.count(&f))
-          Error(headers_[i], "field " + f.name + " of " + chain[i]->className +
-                                 " has no component of that name in the definition");
+          Error(headers_[i],
+                "field " + f.name + " of " + chain_[i]->className + DeclaredAt(f.declaredAt) +
+                    " has no component of that name: add 'object " + f.name + ": " + f.typeName +
+                    " ... end' to " + headers_[i].file.str() + ", or drop the .Field");
   }
 
+  // " (.Field at UCliente.cpp:15)". The file's own name only: the path the compiler recorded
+  // may be relative to a build folder the reader of the message never sees.
+  static std::string DeclaredAt(const std::source_location& at) {
+    if (at.line() == 0) return "";
+    const std::string_view path = at.file_name();
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    return " (.Field at " + std::string(file) + ":" + std::to_string(at.line()) + ")";
+  }
+
+  // The class of the chain whose own definition holds `pos`: the one a fix belongs to.
+  const FormClass& ClassOfDefinitionAt(const def::SourcePos& pos) const {
+    for (std::size_t i = chain_.size(); i-- > 0;)
+      if (headers_[i].file == pos.file.str()) return *chain_[i];
+    return cls_;
+  }
+
+  // A method a class declares under a handler's name but does not publish is never called: the
+  // definitions find the ancestor's. Told at the class's own definition.
+  std::vector<def::Diagnostic> UnpublishedHandlers() const {
+    std::vector<def::Diagnostic> warnings;
+    for (std::size_t i = 0; i < chain_.size(); ++i) {
+      const FormClass& c = *chain_[i];
+      for (const std::string& name : c.unpublishedHandlers) {
+        const FormClass* publisher = c.parent ? c.parent->Publisher(name) : nullptr;
+        if (!publisher) continue;
+        const std::string method = c.className + "::" + name;
+        warnings.push_back(
+            {headers_[i], "warning: " + method + " is never called: " + c.className +
+                              " does not publish it, so " + name + " in a definition binds " +
+                              publisher->className + "::" + name + "; publish it with .Handler(\"" +
+                              name + "\", &" + method + ") in " + c.className + "::Class()"});
+      }
+    }
+    return warnings;
+  }
+
+  // `owner`: the name of the component the properties belong to (or hold the item of).
   void ApplyProperties(TObject& target, const ClassInfo& info,
-                       const std::vector<def::Property>& properties, const std::string& className) {
+                       const std::vector<def::Property>& properties, const std::string& className,
+                       const std::string& owner) {
     for (const def::Property& p : properties) {
       const PropertyInfo* prop = info.FindProperty(p.name);
       if (!prop) {
@@ -221,7 +268,7 @@ class Builder {
         continue;
       }
       try {
-        ApplyValue(target, *prop, p, className);
+        ApplyValue(target, *prop, p, className, owner);
       } catch (const std::invalid_argument& refused) {
         // A setter that refuses a value (see PropertyInfo) leaves its object as it was.
         Error(p.value.pos, className + "." + prop->name + ": " + refused.what());
@@ -230,7 +277,7 @@ class Builder {
   }
 
   void ApplyValue(TObject& target, const PropertyInfo& prop, const def::Property& p,
-                  const std::string& className) {
+                  const std::string& className, const std::string& owner) {
     const def::Value& v = p.value;
     using Kind = def::Value::Kind;
     // "TLabel.Caption", composed only for a message or a reference: most values need neither.
@@ -294,16 +341,19 @@ class Builder {
         prop.clearItems(target);
         for (const def::CollectionItem& item : v.items) {
           TObject& added = prop.addItem(target);
-          ApplyProperties(added, *prop.itemClass, item.properties, prop.itemClass->name);
+          ApplyProperties(added, *prop.itemClass, item.properties, prop.itemClass->name, owner);
         }
         return;
       case PropertyType::Event: {
         if (v.kind != Kind::Identifier) return mismatch("the name of a handler");
         const FormClass::Handler* handler = cls_.FindHandler(v.text);
         if (!handler) {
-          Error(v.pos, "unknown handler " + v.text + " for " + where() + ": " + cls_.className +
-                           " has no published method of that name" +
-                           def::DidYouMean(v.text, cls_.HandlerNames()));
+          // The class whose definition binds it must publish it, or that class alone fails.
+          const FormClass& binder = ClassOfDefinitionAt(v.pos);
+          Error(v.pos, "unknown handler '" + v.text + "' for " + prop.name + " of " + owner +
+                           ": publish it with .Handler(\"" + v.text + "\", &" + binder.className +
+                           "::" + v.text + ") in " + binder.className + "::Class()" +
+                           def::DidYouMean(v.text, binder.HandlerNames()));
           return;
         }
         if (handler->eventType != prop.eventType) {
@@ -427,6 +477,7 @@ class Builder {
   TForm& form_;
   const FormClass& cls_;
   const ClassRegistry& registry_;
+  const std::vector<const FormClass*> chain_;  // ancestors first, as headers_
   const std::vector<def::SourcePos> headers_;
   std::vector<def::Diagnostic> errors_;
   std::vector<TComponent*> created_;

@@ -18,6 +18,13 @@ const FormClass::Field* FormClass::FindField(const std::string& name) const {
   return nullptr;
 }
 
+const FormClass* FormClass::Publisher(const std::string& name) const {
+  for (const FormClass* c = this; c; c = c->parent)
+    for (const Handler& h : c->handlers)
+      if (SameText(h.name, name)) return c;
+  return nullptr;
+}
+
 std::vector<std::string> FormClass::HandlerNames() const {
   std::vector<std::string> names;
   for (const FormClass* c = this; c; c = c->parent)
@@ -32,4 +39,18 @@ std::vector<const FormClass*> FormClass::Chain() const {
     chain.push_back(c);
   std::reverse(chain.begin(), chain.end());
   return chain;
+}
+
+std::vector<std::string> form_class_detail::Unpublished(
+    std::vector<std::string> declared, const std::vector<FormClass::Handler>& handlers) {
+  std::vector<std::string> names;
+  for (std::string& name : declared) {
+    const auto same = [&](const std::string& n) { return SameText(n, name); };
+    const auto published = [&](const FormClass::Handler& h) { return same(h.name); };
+    // An ancestor's list and its own may both name it.
+    if (std::none_of(handlers.begin(), handlers.end(), published) &&
+        std::none_of(names.begin(), names.end(), same))
+      names.push_back(std::move(name));
+  }
+  return names;
 }

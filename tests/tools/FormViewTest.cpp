@@ -487,9 +487,9 @@ INSTANTIATE_TEST_SUITE_P(
         // program's, whose form inherits it.
         CheckCase{"AMissingComponentWhereItWentMissing", "forms/FPadraoMenu.form",
                   "object stbMenu:", "object stbRodape:", 1,
-                  ":1:1: field stbMenu of TFPadraoMenu has no component of that name in the "
-                  "definition",
-                  "", 1},
+                  ":1:1: field stbMenu of TFPadraoMenu (.Field at UPadraoMenu.cpp:10) has no "
+                  "component of that name: add 'object stbMenu: TStatusBar ... end' to ",
+                  "edited.form, or drop the .Field\n", 1},
         // What the definition wrote reaches the terminal escaped and cut short.
         CheckCase{"ControlCharactersAndALongString", "forms/FPadrao.form", "  Left = 0",
                   kStringWithControls.c_str(), 1, kStringWithControlsShown.c_str(), "", 1},

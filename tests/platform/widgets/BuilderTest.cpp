@@ -176,14 +176,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UnknownEvent", "OnShow = FormShow", "OnShwo = FormShow",
                 "FTeste.form:9:3: unknown property TFTeste.OnShwo (did you mean OnShow?)"},
         BadCase{"UnknownHandler", "OnShow = FormShow", "OnShow = FormShwo",
-                "FTeste.form:9:12: unknown handler FormShwo for TFTeste.OnShow: TFTeste has no "
-                "published method of that name (did you mean FormShow?)"},
+                "FTeste.form:9:12: unknown handler 'FormShwo' for OnShow of FTeste: publish it "
+                "with .Handler(\"FormShwo\", &TFTeste::FormShwo) in TFTeste::Class() (did you "
+                "mean FormShow?)"},
+        BadCase{"UnknownHandlerOfAComponent", "OnExecute = actOkExecute", "OnExecute = actOkExecut",
+                "FTeste.form:48:19: unknown handler 'actOkExecut' for OnExecute of actOk: publish "
+                "it with .Handler(\"actOkExecut\", &TFTeste::actOkExecut) in TFTeste::Class() "
+                "(did you mean actOkExecute?)"},
         BadCase{"FieldOfAnotherClass", "lblTitulo: TLabel", "lblTitulo: TPanel",
                 "FTeste.form:17:5: field lblTitulo of TFTeste holds a TLabel, but the definition "
                 "makes it a TPanel"},
         BadCase{"FieldWithoutComponent", "lblTitulo: TLabel", "lblOutro: TLabel",
-                "FTeste.form:1:1: field lblTitulo of TFTeste has no component of that name in the "
-                "definition"},
+                "FTeste.form:1:1: field lblTitulo of TFTeste (.Field at BuilderTest.cpp:28) has no "
+                "component of that name: add 'object lblTitulo: TLabel ... end' to FTeste.form, "
+                "or drop the .Field"},
         BadCase{"UnknownCollectionItemProperty", "Text = 'um'", "Txt = 'um'",
                 "FTeste.form:35:9: unknown property TStatusPanel.Txt (did you mean Text?)"},
         BadCase{"UnknownReference", "Action = actOk", "Action = actOkk",
