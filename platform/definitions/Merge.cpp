@@ -23,8 +23,7 @@ const SourcePos& Prefer(const SourcePos& pos, const SourcePos& fallback) {
 
 class Merger {
  public:
-  Merger(const std::vector<ChainLink>& chain, bool takeApart)
-      : chain_(chain), takeApart_(takeApart) {}
+  explicit Merger(std::vector<ChainLink> chain) : chain_(std::move(chain)) {}
 
   MergeResult Run() {
     MergeResult result;
@@ -34,7 +33,7 @@ class Merger {
       return result;
     }
     if (chain_.size() > kMaxChainLength) {
-      const Node* beyond = chain_[kMaxChainLength].tree;
+      const std::optional<Node>& beyond = chain_[kMaxChainLength].tree;
       Error(beyond ? beyond->pos : SourcePos{},
             "the chain of form classes is " + std::to_string(chain_.size()) +
                 " long; a form class may have at most " + std::to_string(kMaxChainLength - 1) +
@@ -43,13 +42,13 @@ class Merger {
       return result;
     }
     for (link_ = 0; link_ < chain_.size(); ++link_) {
-      const ChainLink& link = chain_[link_];
+      ChainLink& link = chain_[link_];
       listed_.clear();
-      if (link.tree == nullptr) {
+      if (!link.tree) {
         Error({}, "no definition was given for the form class " + link.className);
         continue;
       }
-      const Node& root = *link.tree;
+      Node& root = *link.tree;
       CheckRoot(root);
       // The root is named as the form whose definition is being applied, for messages.
       result.tree.name = link.formName;
@@ -115,15 +114,9 @@ class Merger {
     }
   }
 
-  // The properties of `source`, to be moved: only when taking apart, to trees the caller handed
-  // over as its own (not const objects).
-  static std::vector<Property>& Properties(const Node& source) {
-    return const_cast<Node&>(source).properties;
-  }
-
   // Later values replace earlier ones in place; a collection is replaced whole. The name keeps
   // its first spelling, the value and position are the later definition's.
-  void ApplyProperties(Node& target, const Node& source) {
+  void ApplyProperties(Node& target, Node& source) {
     if (source.properties.empty()) return;
     std::vector<Property>& properties = target.properties;
     // Objects set a handful of properties: a scan finds them fastest. Past that, a map of
@@ -137,7 +130,7 @@ class Merger {
       }
     }
     properties.reserve(properties.size() + source.properties.size());
-    for (const Property& property : source.properties) {
+    for (Property& property : source.properties) {
       std::size_t at = properties.size();
       if (scan) {
         for (std::size_t i = 0; i < properties.size(); ++i) {
@@ -150,22 +143,14 @@ class Merger {
         at = index.emplace(LowerAscii(property.name), at).first->second;
       }
       if (at == properties.size()) {
-        if (takeApart_) {
-          properties.push_back(std::move(const_cast<Property&>(property)));
-        } else {
-          properties.push_back(property);
-        }
+        properties.push_back(std::move(property));
       } else {
         Property& old = properties[at];
         old.pos = property.pos;
-        if (takeApart_) {
-          old.value = std::move(const_cast<Property&>(property).value);
-        } else {
-          old.value = property.value;
-        }
+        old.value = std::move(property.value);
       }
     }
-    if (takeApart_) std::vector<Property>().swap(Properties(source));
+    std::vector<Property>().swap(source.properties);
   }
 
   // Children in the order the later definition lists them (docs/definitions-syntax.md, "Child
@@ -178,7 +163,7 @@ class Merger {
   // the walk did not move (the anchors) keep their original places. So an inherited child
   // stays when it stands after the last anchor, and becomes the next anchor; any other listed
   // child joins the run of children that follows the last anchor (or opens the list).
-  void ApplyChildren(Node& target, const Node& source) {
+  void ApplyChildren(Node& target, Node& source) {
     if (source.children.empty()) return;
     const std::size_t count = target.children.size();
     std::unordered_map<std::string, std::size_t> index;
@@ -188,7 +173,7 @@ class Merger {
     std::vector<bool> moved(count, false);
     if (count == 0) runs[0].reserve(source.children.size());
     std::size_t anchor = 0;
-    for (const Node& child : source.children) {
+    for (Node& child : source.children) {
       if (child.inherited) {
         const std::optional<std::size_t> found = CheckInherited(target, index, child);
         if (!found) continue;
@@ -209,11 +194,7 @@ class Merger {
         created.pos = child.pos;
         created.namePos = child.namePos;
         created.classPos = child.classPos;
-        if (takeApart_) {
-          created.properties = std::move(Properties(child));
-        } else {
-          created.properties = child.properties;
-        }
+        created.properties = std::move(child.properties);
         ApplyChildren(created, child);
         runs[anchor].push_back(std::move(created));
       }
@@ -225,7 +206,7 @@ class Merger {
       target.children = Ordered(target.children, runs, moved);
     }
     // What was moved out leaves shells behind: freed now rather than with the whole tree.
-    if (takeApart_) std::vector<Node>().swap(const_cast<Node&>(source).children);
+    std::vector<Node>().swap(source.children);
   }
 
   // The children once a definition is applied: runs[0], then each original child that was not
@@ -317,8 +298,7 @@ class Merger {
     return found->second;
   }
 
-  const std::vector<ChainLink>& chain_;
-  const bool takeApart_;  // the trees are the caller's to empty: content moves, not copied
+  std::vector<ChainLink> chain_;  // taken apart as it is merged
   std::size_t link_ = 0;
   std::unordered_map<std::string, Component> components_;  // by lowered name
   std::vector<std::string> names_;                         // first spellings, in order, for hints
@@ -329,8 +309,6 @@ class Merger {
 
 }  // namespace
 
-MergeResult MergeChain(const std::vector<ChainLink>& chain, Trees trees) {
-  return Merger(chain, trees == Trees::TakenApart).Run();
-}
+MergeResult MergeChain(std::vector<ChainLink> chain) { return Merger(std::move(chain)).Run(); }
 
 }  // namespace def

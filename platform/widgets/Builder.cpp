@@ -461,9 +461,9 @@ def::Node MergeChainOf(const FormClass& cls, std::vector<def::SourcePos>& header
   if (!errors.empty()) throw FormLoadError(std::move(errors));
   std::vector<def::ChainLink> links;
   for (std::size_t i = 0; i < chain.size(); ++i)
-    links.push_back({&trees[i], chain[i]->formName, chain[i]->className});
+    links.push_back({std::move(trees[i]), chain[i]->formName, chain[i]->className});
   // The trees read are of no further use: the merge takes them apart rather than copy them.
-  def::MergeResult merged = def::MergeChain(links, def::Trees::TakenApart);
+  def::MergeResult merged = def::MergeChain(std::move(links));
   if (!merged.ok()) throw FormLoadError(std::move(merged.errors));
   return std::move(merged.tree);
 }
