@@ -3,6 +3,7 @@
 #include <charconv>
 #include <utility>
 
+#include "platform/definitions/Diagnostics.h"
 #include "platform/definitions/Reader.h"
 
 namespace def {

@@ -5,16 +5,13 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/definitions/Diagnostics.h"
 #include "platform/definitions/Names.h"
 #include "platform/definitions/Reader.h"
 
 namespace def {
 
 namespace {
-
-std::string Where(const SourcePos& pos) {
-  return pos.file.str() + ":" + std::to_string(pos.line) + ":" + std::to_string(pos.column);
-}
 
 // Trees made by hand may lack the name and class positions; the header's position stands in.
 const SourcePos& Prefer(const SourcePos& pos, const SourcePos& fallback) {
@@ -29,7 +26,7 @@ class Merger {
     MergeResult result;
     if (chain_.empty()) {
       Error({}, "the chain of definitions is empty: there is nothing to merge");
-      result.errors = std::move(errors_);
+      result.errors = errors_.Take();
       return result;
     }
     if (chain_.size() > kMaxChainLength) {
@@ -38,7 +35,7 @@ class Merger {
             "the chain of form classes is " + std::to_string(chain_.size()) +
                 " long; a form class may have at most " + std::to_string(kMaxChainLength - 1) +
                 " ancestors");
-      result.errors = std::move(errors_);
+      result.errors = errors_.Take();
       return result;
     }
     for (link_ = 0; link_ < chain_.size(); ++link_) {
@@ -62,7 +59,7 @@ class Merger {
     result.tree.inherited = false;
     result.tree.name = chain_.back().formName;
     result.tree.className = chain_.back().className;
-    result.errors = std::move(errors_);
+    result.errors = errors_.Take();
     return result;
   }
 
@@ -78,12 +75,10 @@ class Merger {
 
   // False once the errors are at their limit: callers then skip composing a message, whose
   // suggestion weighs every component of the chain.
-  bool Reporting() const { return errors_.size() <= kMaxErrors; }
+  bool Reporting() const { return !errors_.Full(); }
 
   void Error(SourcePos pos, std::string message) {
-    if (!Reporting()) return;
-    if (errors_.size() == kMaxErrors) message = "too many errors; later ones are not listed";
-    errors_.push_back({std::move(pos), std::move(message)});
+    errors_.Add(std::move(pos), std::move(message));
   }
 
   const ChainLink& Link() const { return chain_[link_]; }
@@ -303,7 +298,7 @@ class Merger {
   std::unordered_map<std::string, Component> components_;  // by lowered name
   std::vector<std::string> names_;                         // first spellings, in order, for hints
   std::unordered_map<std::string, SourcePos> listed_;      // `inherited` names in this link
-  std::vector<Diagnostic> errors_;
+  DiagnosticList errors_;
   bool full_ = false;  // kMaxComponents reached and reported
 };
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/definitions/Diagnostics.h"
 #include "platform/definitions/Lexer.h"
 #include "platform/definitions/Names.h"
 #include "platform/definitions/Reader.h"
@@ -55,10 +56,6 @@ std::string HeaderText(const Node& node) {
   if (!node.name.empty()) text += " " + node.name;
   if (!node.className.empty()) text += ": " + node.className;
   return text;
-}
-
-std::string LineColumn(const SourcePos& pos) {
-  return std::to_string(pos.line) + ":" + std::to_string(pos.column);
 }
 
 // Looks up the properties of one object or item read so far by name, case ignored. Most hold a
@@ -125,7 +122,7 @@ class Parser {
     }
   }
 
-  std::vector<Diagnostic> TakeErrors() { return std::move(errors_); }
+  std::vector<Diagnostic> TakeErrors() { return errors_.Take(); }
 
  private:
   // ---- tokens
@@ -194,12 +191,7 @@ class Parser {
     if (quiet_ > 0 || stopped_) return;
     // One error per line: a second one on the line of the last is most likely its consequence.
     if (!errors_.empty() && errors_.back().pos.line == pos.line) return;
-    if (errors_.size() == kMaxErrors) {
-      errors_.push_back({std::move(pos), "too many errors: reading stopped here"});
-      stopped_ = true;
-      return;
-    }
-    errors_.push_back({std::move(pos), std::move(message)});
+    if (!errors_.Add(std::move(pos), std::move(message))) stopped_ = true;
   }
 
   // An error about token `t`; when the token is itself malformed, its own fault is reported.
@@ -793,7 +785,7 @@ class Parser {
   std::size_t count_ = 0;
   int lastLine_ = 1;
   int lastEndColumn_ = 1;
-  std::vector<Diagnostic> errors_;
+  DiagnosticList errors_{DiagnosticList::Kind::Reading};
   bool stopped_ = false;  // after a fault that leaves nothing after it trustworthy
   int quiet_ = 0;         // while reading a line already reported, its further faults are not
   int depth_ = 0;

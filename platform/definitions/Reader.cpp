@@ -22,8 +22,12 @@ ReadResult ReadDefinition(std::string_view text, std::string_view fileName) {
   }
   // A UTF-8 byte order mark is allowed and skipped; columns on line 1 count from after it.
   const std::size_t start = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-  CheckUtf8(text, start, file, result.errors);
-  if (!result.errors.empty()) return result;
+  DiagnosticList encoding(DiagnosticList::Kind::Reading);
+  CheckUtf8(text, start, file, encoding);
+  if (!encoding.empty()) {
+    result.errors = encoding.Take();
+    return result;
+  }
   result.errors = ParseDefinition(text, start, file, result.root);
   return result;
 }

@@ -55,17 +55,8 @@ std::string CodePointName(char32_t cp) {
   return "U+" + hex;
 }
 
-std::string Shorten(std::string_view text, std::size_t limit) {
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < text.size();
-       i += SequenceLength(static_cast<unsigned char>(text[i]))) {
-    if (chars++ == limit) return std::string(text.substr(0, i)) + "...";
-  }
-  return std::string(text);
-}
-
 void CheckUtf8(std::string_view text, std::size_t start, const FileName& file,
-               std::vector<Diagnostic>& errors) {
+               DiagnosticList& errors) {
   int line = 1;
   int column = 1;
   bool inBadRun = false;
@@ -83,14 +74,12 @@ void CheckUtf8(std::string_view text, std::size_t start, const FileName& file,
       // One error per run of bad bytes, and per line: a file saved in another encoding would
       // otherwise give one for every accented letter.
       if (!inBadRun && (errors.empty() || errors.back().pos.line != line)) {
-        if (errors.size() == kMaxErrors) {
-          errors.push_back({{file, line, column}, "too many errors: reading stopped here"});
+        if (!errors.Add({file, line, column},
+                        "invalid UTF-8: the byte " + HexByte(static_cast<unsigned char>(c)) +
+                            " does not begin a valid UTF-8 character; definitions must be "
+                            "saved as UTF-8")) {
           return;
         }
-        errors.push_back({{file, line, column},
-                          "invalid UTF-8: the byte " + HexByte(static_cast<unsigned char>(c)) +
-                              " does not begin a valid UTF-8 character; definitions must be "
-                              "saved as UTF-8"});
       }
       inBadRun = true;
       ++i;

@@ -5,9 +5,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "platform/definitions/FormTree.h"
+#include "platform/definitions/Diagnostics.h"
 
 namespace def {
 
@@ -52,13 +51,9 @@ void AppendUtf8(std::string& out, char32_t cp);
 // "U+00E9", "U+1F600".
 std::string CodePointName(char32_t cp);
 
-// At most `limit` characters of `text` (valid UTF-8), with "..." when cut: source quoted in
-// messages stays short.
-std::string Shorten(std::string_view text, std::size_t limit = 40);
-
-// Reports each run of bytes that is not well-formed UTF-8 at the position of its first byte.
+// Lists each run of bytes that is not well-formed UTF-8 at the position of its first byte.
 // Line breaks are "\n", "\r\n" and a lone "\r"; an invalid byte counts as one column.
 void CheckUtf8(std::string_view text, std::size_t start, const FileName& file,
-               std::vector<Diagnostic>& errors);
+               DiagnosticList& errors);
 
 }  // namespace def
