@@ -7,7 +7,6 @@
 
 #include "platform/definitions/Diagnostics.h"
 #include "platform/definitions/Names.h"
-#include "platform/definitions/Reader.h"
 
 namespace def {
 
