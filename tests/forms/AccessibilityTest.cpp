@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QTimer>
+#include <QWidget>
 
 #include "forms/UPadraoMenu.h"
 #include "forms/UPadraoOkCancel.h"

@@ -6,6 +6,7 @@
 #include <QDateTimeEdit>
 #include <QProgressBar>
 #include <QTest>
+#include <QWidget>
 #include <cmath>
 #include <limits>
 #include <stdexcept>

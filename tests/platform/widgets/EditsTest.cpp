@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QWidget>
 
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Builder.h"
