@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDateTimeEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QTest>
 #include <QWidget>
