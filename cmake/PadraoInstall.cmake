@@ -41,9 +41,29 @@ install(TARGETS ${_padrao_exported_targets}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
   OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/padrao COMPONENT Development
   INCLUDES DESTINATION ${PADRAO_INSTALL_INCLUDEDIR})
+# Headers only the layer's own sources include (Qt Widgets behind the controls, the reader's
+# parts, what registration and start-up share) stay out: no installed header includes them or a
+# header of Qt Widgets (package.public_headers checks both).
+set(PADRAO_INTERNAL_HEADERS
+  platform/definitions/Lexer.h
+  platform/definitions/Parser.h
+  platform/definitions/Utf8.h
+  platform/widgets/Accessibility.h
+  platform/widgets/ControlWidget.h
+  platform/widgets/QtConvert.h
+  platform/widgets/RegistrationSupport.h
+  platform/widgets/SessionBus.h
+  platform/widgets/WidgetSupport.h
+  platform/widgets/WindowFrame.h
+  platform/widgets/WindowSystemStart.h)
+set(_padrao_internal_patterns)
+foreach(_header IN LISTS PADRAO_INTERNAL_HEADERS)
+  get_filename_component(_name ${_header} NAME)  # the names are unique in both folders
+  list(APPEND _padrao_internal_patterns PATTERN ${_name} EXCLUDE)
+endforeach()
 install(DIRECTORY platform forms testing
   DESTINATION ${PADRAO_INSTALL_INCLUDEDIR} COMPONENT Development
-  FILES_MATCHING PATTERN "*.h")
+  FILES_MATCHING PATTERN "*.h" ${_padrao_internal_patterns})
 install(FILES tools/formview/CheckMain.h tools/formview/Preview.h
   DESTINATION ${PADRAO_INSTALL_INCLUDEDIR}/tools/formview COMPONENT Development)
 # formview renders and checks the library's own form classes; like the checker library, it

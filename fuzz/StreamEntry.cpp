@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/definitions/Merge.h"
 #include "platform/definitions/Reader.h"
@@ -30,8 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     __builtin_trap();
   const def::ReadResult text = def::ReadDefinition(def::PrintTree(read.root), "F.form");
   if (!text.ok() || !def::SameContent(read.root, text.root)) __builtin_trap();
-  const def::MergeResult merged =
-      def::MergeChain({{&read.root, read.root.name, read.root.className}});
+  std::vector<def::ChainLink> chain;
+  chain.push_back({read.root, read.root.name, read.root.className});
+  const def::MergeResult merged = def::MergeChain(std::move(chain));
   for (const def::Diagnostic& error : merged.errors)
     if (error.message.empty()) __builtin_trap();
   return 0;

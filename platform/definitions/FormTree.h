@@ -4,57 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "platform/definitions/Diagnostics.h"
+
 namespace def {
-
-// A definition's file name as positions carry it: every name is kept once, for the life of the
-// program, so a position copies a pointer rather than the name, on every node, property and
-// value. A program reads few distinct files, so the names kept stay few.
-class FileName {
- public:
-  FileName() = default;
-  FileName(std::string_view name);  // NOLINT: a name converts implicitly, as a string would
-  FileName(const std::string& name) : FileName(std::string_view(name)) {}
-  FileName(const char* name) : FileName(std::string_view(name)) {}
-
-  const std::string& str() const;
-  operator const std::string&() const { return str(); }
-  bool empty() const { return name_ == nullptr; }
-
-  friend bool operator==(const FileName& a, std::string_view b) { return a.str() == b; }
-  friend std::ostream& operator<<(std::ostream& out, const FileName& name);
-
- private:
-  const std::string* name_ = nullptr;  // kept for good; null for no name
-};
-
-// Where something stands in a definition; line and column count from 1.
-struct SourcePos {
-  FileName file;  // the definition's file name, as in "FPadrao.form"
-  int line = 0;
-  int column = 0;
-};
-
-// Characters of one name or value a message shows; past them it is cut with "...".
-inline constexpr std::size_t kMaxShownChars = 80;
-
-// `text` as a terminal may show it: C0 and C1 controls, DEL and bytes that are not UTF-8 as
-// escapes (\x1B, \u009B, \xFF), other UTF-8 as it stands, cut after `maxChars` characters.
-std::string Printable(std::string_view text, std::size_t maxChars = kMaxShownChars);
-
-// One problem found in a definition. Printed as "FPadrao.form:12:5: message".
-struct Diagnostic {
-  SourcePos pos;
-  std::string message;  // as composed, with the names and values the definition wrote
-
-  // The printed line. Names and values in it come from the definition or the command line, so
-  // it escapes controls and cuts every part of the message longer than kMaxShownChars.
-  std::string ToString() const;
-};
 
 struct Property;
 

@@ -5,16 +5,12 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/definitions/Diagnostics.h"
 #include "platform/definitions/Names.h"
-#include "platform/definitions/Reader.h"
 
 namespace def {
 
 namespace {
-
-std::string Where(const SourcePos& pos) {
-  return pos.file.str() + ":" + std::to_string(pos.line) + ":" + std::to_string(pos.column);
-}
 
 // Trees made by hand may lack the name and class positions; the header's position stands in.
 const SourcePos& Prefer(const SourcePos& pos, const SourcePos& fallback) {
@@ -23,33 +19,32 @@ const SourcePos& Prefer(const SourcePos& pos, const SourcePos& fallback) {
 
 class Merger {
  public:
-  Merger(const std::vector<ChainLink>& chain, bool takeApart)
-      : chain_(chain), takeApart_(takeApart) {}
+  explicit Merger(std::vector<ChainLink> chain) : chain_(std::move(chain)) {}
 
   MergeResult Run() {
     MergeResult result;
     if (chain_.empty()) {
       Error({}, "the chain of definitions is empty: there is nothing to merge");
-      result.errors = std::move(errors_);
+      result.errors = errors_.Take();
       return result;
     }
     if (chain_.size() > kMaxChainLength) {
-      const Node* beyond = chain_[kMaxChainLength].tree;
+      const std::optional<Node>& beyond = chain_[kMaxChainLength].tree;
       Error(beyond ? beyond->pos : SourcePos{},
             "the chain of form classes is " + std::to_string(chain_.size()) +
                 " long; a form class may have at most " + std::to_string(kMaxChainLength - 1) +
                 " ancestors");
-      result.errors = std::move(errors_);
+      result.errors = errors_.Take();
       return result;
     }
     for (link_ = 0; link_ < chain_.size(); ++link_) {
-      const ChainLink& link = chain_[link_];
+      ChainLink& link = chain_[link_];
       listed_.clear();
-      if (link.tree == nullptr) {
+      if (!link.tree) {
         Error({}, "no definition was given for the form class " + link.className);
         continue;
       }
-      const Node& root = *link.tree;
+      Node& root = *link.tree;
       CheckRoot(root);
       // The root is named as the form whose definition is being applied, for messages.
       result.tree.name = link.formName;
@@ -63,7 +58,7 @@ class Merger {
     result.tree.inherited = false;
     result.tree.name = chain_.back().formName;
     result.tree.className = chain_.back().className;
-    result.errors = std::move(errors_);
+    result.errors = errors_.Take();
     return result;
   }
 
@@ -79,12 +74,10 @@ class Merger {
 
   // False once the errors are at their limit: callers then skip composing a message, whose
   // suggestion weighs every component of the chain.
-  bool Reporting() const { return errors_.size() <= kMaxErrors; }
+  bool Reporting() const { return !errors_.Full(); }
 
   void Error(SourcePos pos, std::string message) {
-    if (!Reporting()) return;
-    if (errors_.size() == kMaxErrors) message = "too many errors; later ones are not listed";
-    errors_.push_back({std::move(pos), std::move(message)});
+    errors_.Add(std::move(pos), std::move(message));
   }
 
   const ChainLink& Link() const { return chain_[link_]; }
@@ -115,15 +108,9 @@ class Merger {
     }
   }
 
-  // The properties of `source`, to be moved: only when taking apart, to trees the caller handed
-  // over as its own (not const objects).
-  static std::vector<Property>& Properties(const Node& source) {
-    return const_cast<Node&>(source).properties;
-  }
-
   // Later values replace earlier ones in place; a collection is replaced whole. The name keeps
   // its first spelling, the value and position are the later definition's.
-  void ApplyProperties(Node& target, const Node& source) {
+  void ApplyProperties(Node& target, Node& source) {
     if (source.properties.empty()) return;
     std::vector<Property>& properties = target.properties;
     // Objects set a handful of properties: a scan finds them fastest. Past that, a map of
@@ -137,7 +124,7 @@ class Merger {
       }
     }
     properties.reserve(properties.size() + source.properties.size());
-    for (const Property& property : source.properties) {
+    for (Property& property : source.properties) {
       std::size_t at = properties.size();
       if (scan) {
         for (std::size_t i = 0; i < properties.size(); ++i) {
@@ -150,22 +137,14 @@ class Merger {
         at = index.emplace(LowerAscii(property.name), at).first->second;
       }
       if (at == properties.size()) {
-        if (takeApart_) {
-          properties.push_back(std::move(const_cast<Property&>(property)));
-        } else {
-          properties.push_back(property);
-        }
+        properties.push_back(std::move(property));
       } else {
         Property& old = properties[at];
         old.pos = property.pos;
-        if (takeApart_) {
-          old.value = std::move(const_cast<Property&>(property).value);
-        } else {
-          old.value = property.value;
-        }
+        old.value = std::move(property.value);
       }
     }
-    if (takeApart_) std::vector<Property>().swap(Properties(source));
+    std::vector<Property>().swap(source.properties);
   }
 
   // Children in the order the later definition lists them (docs/definitions-syntax.md, "Child
@@ -178,7 +157,7 @@ class Merger {
   // the walk did not move (the anchors) keep their original places. So an inherited child
   // stays when it stands after the last anchor, and becomes the next anchor; any other listed
   // child joins the run of children that follows the last anchor (or opens the list).
-  void ApplyChildren(Node& target, const Node& source) {
+  void ApplyChildren(Node& target, Node& source) {
     if (source.children.empty()) return;
     const std::size_t count = target.children.size();
     std::unordered_map<std::string, std::size_t> index;
@@ -188,7 +167,7 @@ class Merger {
     std::vector<bool> moved(count, false);
     if (count == 0) runs[0].reserve(source.children.size());
     std::size_t anchor = 0;
-    for (const Node& child : source.children) {
+    for (Node& child : source.children) {
       if (child.inherited) {
         const std::optional<std::size_t> found = CheckInherited(target, index, child);
         if (!found) continue;
@@ -209,11 +188,7 @@ class Merger {
         created.pos = child.pos;
         created.namePos = child.namePos;
         created.classPos = child.classPos;
-        if (takeApart_) {
-          created.properties = std::move(Properties(child));
-        } else {
-          created.properties = child.properties;
-        }
+        created.properties = std::move(child.properties);
         ApplyChildren(created, child);
         runs[anchor].push_back(std::move(created));
       }
@@ -225,7 +200,7 @@ class Merger {
       target.children = Ordered(target.children, runs, moved);
     }
     // What was moved out leaves shells behind: freed now rather than with the whole tree.
-    if (takeApart_) std::vector<Node>().swap(const_cast<Node&>(source).children);
+    std::vector<Node>().swap(source.children);
   }
 
   // The children once a definition is applied: runs[0], then each original child that was not
@@ -317,20 +292,17 @@ class Merger {
     return found->second;
   }
 
-  const std::vector<ChainLink>& chain_;
-  const bool takeApart_;  // the trees are the caller's to empty: content moves, not copied
+  std::vector<ChainLink> chain_;  // taken apart as it is merged
   std::size_t link_ = 0;
   std::unordered_map<std::string, Component> components_;  // by lowered name
   std::vector<std::string> names_;                         // first spellings, in order, for hints
   std::unordered_map<std::string, SourcePos> listed_;      // `inherited` names in this link
-  std::vector<Diagnostic> errors_;
+  DiagnosticList errors_;
   bool full_ = false;  // kMaxComponents reached and reported
 };
 
 }  // namespace
 
-MergeResult MergeChain(const std::vector<ChainLink>& chain, Trees trees) {
-  return Merger(chain, trees == Trees::TakenApart).Run();
-}
+MergeResult MergeChain(std::vector<ChainLink> chain) { return Merger(std::move(chain)).Run(); }
 
 }  // namespace def

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace def {
 // One form class of the chain. `formName` and `className` are what the C++ form class expects
 // its definition's header to say, e.g. "FPadrao" and "TFPadrao".
 struct ChainLink {
-  const Node* tree;  // the root of the definition as read (without errors); not owned
+  std::optional<Node> tree;  // the root of the definition as read (without errors); none: missing
   std::string formName;
   std::string className;
 };
@@ -33,10 +34,9 @@ struct MergeResult {
 // last link's formName and className; each property keeps the SourcePos of the definition that set
 // it last, each node the one of its `object` header.
 //
-// With Trees::TakenApart the caller hands over the trees the links point to, which it owns and
-// will not read again: their properties move into the merged tree instead of being copied, so
-// the form is held once rather than twice while merging.
-enum class Trees { Kept, TakenApart };
-MergeResult MergeChain(const std::vector<ChainLink>& chain, Trees trees = Trees::Kept);
+// The merge takes the trees apart: their properties and children move into the merged tree
+// rather than being copied, so the form is held once rather than twice while merging. A caller
+// that reads its trees again afterwards hands over copies.
+MergeResult MergeChain(std::vector<ChainLink> chain);
 
 }  // namespace def

@@ -21,7 +21,7 @@ inline constexpr std::size_t kMaxCollectionItems = 10000;    // items in one col
 inline constexpr std::size_t kMaxListStrings = 100000;       // strings in one ( ) list
 inline constexpr std::size_t kMaxBinaryBytes = 1024 * 1024;  // bytes in one { } value (1 MiB)
 inline constexpr std::size_t kMaxObjects = 10000;            // object/inherited headers in one file
-inline constexpr std::size_t kMaxErrors = 20;  // reported errors; one more says reading stopped
+// Errors stop at kMaxErrors (Diagnostics.h); one more says reading stopped there.
 
 struct ReadResult {
   Node root;                       // what could be read; meaningful only when ok()

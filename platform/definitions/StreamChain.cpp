@@ -80,21 +80,17 @@ ChainResult ReadAndMergeStreams(const std::vector<StreamLink>& chain) {
       return result;
     }
   }
-  std::vector<Node> trees;
-  trees.reserve(chain.size());
+  std::vector<ChainLink> links;
+  links.reserve(chain.size());
   for (const StreamLink& link : chain) {
     ReadResult read = ReadStream(link.stream, link.fileName, link.className);
     result.errors.insert(result.errors.end(), read.errors.begin(), read.errors.end());
     result.headers.push_back(read.root.pos);
-    trees.push_back(std::move(read.root));
+    links.push_back({std::move(read.root), link.formName, link.className});
   }
   if (!result.ok()) return result;
-  std::vector<ChainLink> links;
-  links.reserve(chain.size());
-  for (std::size_t i = 0; i < chain.size(); ++i)
-    links.push_back({&trees[i], chain[i].formName, chain[i].className});
   // The trees read are of no further use: the merge takes them apart rather than copy them.
-  MergeResult merged = MergeChain(links, Trees::TakenApart);
+  MergeResult merged = MergeChain(std::move(links));
   if (!merged.ok()) {
     result.errors = std::move(merged.errors);
     return result;

@@ -27,7 +27,7 @@ struct ChainResult {
   bool ok() const { return errors.empty(); }
 };
 
-// What ReadStream and MergeChain(Trees::TakenApart) give for the chain. A chain of several links
+// What ReadStream and MergeChain give for the chain. A chain of several links
 // that merged without error is kept, by the content of its streams and names, until the
 // program ends, as long as all kept chains stay within kMaxKeptChainBytes; a later call with
 // the same content reads the kept stream instead of reading and merging again. Safe to call

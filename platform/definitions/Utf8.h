@@ -1,8 +1,12 @@
-// UTF-8 as definitions and messages hold it, shared by the reader and the diagnostics.
+// UTF-8 as definitions and messages hold it, shared by the reader and the diagnostics. Internal
+// to platform/definitions: not installed.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+
+#include "platform/definitions/Diagnostics.h"
 
 namespace def {
 
@@ -30,5 +34,26 @@ inline std::size_t WellFormedLength(std::string_view text, std::size_t i) {
   }
   return 0;
 }
+
+// Bytes in the UTF-8 sequence that begins with `lead`; the text is validated before it is lexed.
+inline std::size_t SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead < 0xE0) return 2;
+  if (lead < 0xF0) return 3;
+  return 4;
+}
+
+// The code point of the valid sequence at text[i].
+char32_t DecodeAt(std::string_view text, std::size_t i);
+
+void AppendUtf8(std::string& out, char32_t cp);
+
+// "U+00E9", "U+1F600".
+std::string CodePointName(char32_t cp);
+
+// Lists each run of bytes that is not well-formed UTF-8 at the position of its first byte.
+// Line breaks are "\n", "\r\n" and a lone "\r"; an invalid byte counts as one column.
+void CheckUtf8(std::string_view text, std::size_t start, const FileName& file,
+               DiagnosticList& errors);
 
 }  // namespace def

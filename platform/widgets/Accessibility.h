@@ -1,6 +1,7 @@
 // What a screen reader sees of the controls the layer paints itself: each control's widget gets
 // an accessible interface of the plain Qt widget of its kind (role, name, states, actions).
 // Nothing here costs anything until Qt's accessibility bridge is active.
+// Internal to platform/widgets: for the layer's own sources, not installed.
 #pragma once
 
 class TControl;

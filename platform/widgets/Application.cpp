@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QThread>
+#include <QWidget>
 #include <atomic>
 #include <cerrno>
 #include <clocale>
@@ -105,6 +106,8 @@ constexpr int kMaxExitTidyUps = 64;
 TApplication::TApplication() : TComponent(nullptr) {
   previousTerminate = std::set_terminate(EndOnUncaughtException);
 }
+
+QMessageBox* TApplication::ErrorBox() const { return errorBox_; }
 
 TApplication::~TApplication() {
   if (abandoned_) {

@@ -2,7 +2,6 @@
 // exceptions that escape event handlers.
 #pragma once
 
-#include <QMessageBox>
 #include <QPointer>
 #include <exception>
 #include <memory>
@@ -11,6 +10,9 @@
 
 #include "platform/widgets/Component.h"
 #include "platform/widgets/Form.h"
+
+class QApplication;
+class QMessageBox;
 
 class TApplication : public TComponent {
  public:
@@ -51,7 +53,7 @@ class TApplication : public TComponent {
   // handler that throws on every event cannot flood the screen.
   void HandleException(std::exception_ptr error);
   // The open error box, or nullptr.
-  QMessageBox* ErrorBox() const { return errorBox_; }
+  QMessageBox* ErrorBox() const;
 
   // Frees every form and, if the application made it, the QApplication.
   void Shutdown();

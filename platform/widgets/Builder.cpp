@@ -7,6 +7,7 @@
 #include <source_location>
 #include <stdexcept>
 
+#include "platform/definitions/Diagnostics.h"
 #include "platform/definitions/Merge.h"
 #include "platform/definitions/Names.h"
 #include "platform/definitions/Reader.h"
@@ -101,7 +102,7 @@ class Builder {
     CheckUnboundFields();
     // References may name components declared after them: they resolve once all exist.
     for (const Reference& r : references_) Resolve(r);
-    if (!errors_.empty()) throw FormLoadError(std::move(errors_));
+    if (!errors_.empty()) throw FormLoadError(errors_.Take());
     Scale();
     // Scaling and, below, automatic sizes can carry a control past what each property allows.
     CheckGeometry("after scaling to the measured text height");
@@ -115,14 +116,8 @@ class Builder {
   }
 
  private:
-  // Past kMaxErrors the rest would mostly follow from the first ones; one more line says so.
   void Error(const def::SourcePos& pos, std::string message) {
-    if (errors_.size() > def::kMaxErrors) return;
-    if (errors_.size() == def::kMaxErrors) {
-      errors_.push_back({pos, "too many errors; later ones are not listed"});
-      return;
-    }
-    errors_.push_back({pos, std::move(message)});
+    errors_.Add(pos, std::move(message));
   }
 
   // Every control within the bounds its properties accept, and every font within reach.
@@ -151,7 +146,7 @@ class Builder {
                                  std::to_string(kMaxFontPixels));
       }
     }
-    if (!errors_.empty()) throw FormLoadError(std::move(errors_));
+    if (!errors_.empty()) throw FormLoadError(errors_.Take());
   }
 
   template <class T>
@@ -401,7 +396,7 @@ class Builder {
     if (!component) {
       // The suggestion weighs every component of the form; past the listed errors it is skipped,
       // so thousands of broken references cost no more than the listed ones.
-      if (errors_.size() > def::kMaxErrors) return;
+      if (errors_.Full()) return;
       std::vector<std::string> names;
       for (TComponent* c : form_.Components()) names.push_back(c->Name());
       Error(r.pos, "unknown component " + r.name + " for " + r.where +
@@ -437,26 +432,22 @@ class Builder {
         holders.push_back({action, action, action->ShortCut()});
     for (TMenuItem* item : ShortCutMenuItems(form_))
       holders.push_back({item, item->Action(), item->ShortCut()});
-    std::vector<def::Diagnostic> warnings;
+    def::DiagnosticList warnings(def::DiagnosticList::Kind::Warnings);
     std::map<TShortCut, Holder> first;
     for (const Holder& h : holders) {
       const TShortCut shortCut = h.shortCut;
       if (shortCut == scNone) continue;
       auto [it, inserted] = first.emplace(shortCut, h);
       if (inserted || (h.runs && h.runs == it->second.runs)) continue;
-      if (warnings.size() == def::kMaxErrors) {
-        warnings.push_back(
-            {PositionOf(h.component), "warning: too many warnings; later ones are not listed"});
-        return warnings;
-      }
       const std::string& name = h.component->Name();
       const std::string& firstName = it->second.component->Name();
-      warnings.push_back({PositionOf(h.component),
-                          "warning: " + name + " and " + firstName + " both have the shortcut " +
-                              ShortCutToText(shortCut) + "; " + firstName + " comes first, so " +
-                              name + " never runs from the keyboard"});
+      if (!warnings.Add(PositionOf(h.component),
+                        name + " and " + firstName + " both have the shortcut " +
+                            ShortCutToText(shortCut) + "; " + firstName + " comes first, so " +
+                            name + " never runs from the keyboard"))
+        break;
     }
-    return warnings;
+    return warnings.Take();
   }
 
   // Definitions record the text height of the form font they were designed with; where the
@@ -479,7 +470,7 @@ class Builder {
   const ClassRegistry& registry_;
   const std::vector<const FormClass*> chain_;  // ancestors first, as headers_
   const std::vector<def::SourcePos> headers_;
-  std::vector<def::Diagnostic> errors_;
+  def::DiagnosticList errors_;
   std::vector<TComponent*> created_;
   std::vector<def::SourcePos> positions_;  // of each of created_, by index
   std::vector<Reference> references_;
@@ -529,9 +520,9 @@ def::Node MergeChainOf(const FormClass& cls, std::vector<def::SourcePos>& header
   if (!errors.empty()) throw FormLoadError(std::move(errors));
   std::vector<def::ChainLink> links;
   for (std::size_t i = 0; i < chain.size(); ++i)
-    links.push_back({&trees[i], chain[i]->formName, chain[i]->className});
+    links.push_back({std::move(trees[i]), chain[i]->formName, chain[i]->className});
   // The trees read are of no further use: the merge takes them apart rather than copy them.
-  def::MergeResult merged = def::MergeChain(links, def::Trees::TakenApart);
+  def::MergeResult merged = def::MergeChain(std::move(links));
   if (!merged.ok()) throw FormLoadError(std::move(merged.errors));
   return std::move(merged.tree);
 }

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QResizeEvent>
+#include <QWidget>
 #include <algorithm>
 #include <climits>
 
@@ -35,6 +36,8 @@ TControl::TControl(TComponent* owner, WidgetFactory makeWidget) : TComponent(own
     FontChanged();
   };
 }
+
+QWidget* TControl::Widget() const { return widget_; }
 
 TControl::~TControl() {
   SetPopupMenu(nullptr);

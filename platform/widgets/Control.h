@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QPointer>
-#include <QWidget>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "platform/widgets/Font.h"
 
 class QPainter;
+class QWidget;
 class TPopupMenu;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
@@ -109,7 +109,7 @@ class TControl : public TComponent {
   virtual void ScaleBy(int m, int d);
   void Loaded() override;
 
-  QWidget* Widget() const { return widget_; }
+  QWidget* Widget() const;
 
  protected:
   // Paints the control's own look; children paint themselves on top.

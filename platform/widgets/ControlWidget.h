@@ -1,5 +1,6 @@
 // The Qt widget behind a control: forwards painting and resizing to its control, with every
 // exception stopped before it reaches Qt.
+// Internal to platform/widgets: for the layer's own sources, not installed.
 #pragma once
 
 #include <QWidget>

@@ -124,7 +124,6 @@ class TLabel : public TControl {
   TTextLayout layout_ = tlTop;
   TAlignment alignment_ = taLeftJustify;
   bool showAccelChar_ = true;
-  bool loading_ = true;
 };
 
 enum TStatusPanelStyle { psText, psOwnerDraw };

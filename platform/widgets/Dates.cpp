@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QWidget>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTreeView>
+#include <QWidget>
 #include <algorithm>
 #include <charconv>
 #include <optional>

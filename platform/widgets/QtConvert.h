@@ -1,4 +1,5 @@
 // Conversions from the layer's vocabulary to Qt's, shared by the controls and forms.
+// Internal to platform/widgets: for the layer's own sources, not installed.
 #pragma once
 
 #include <QColor>

@@ -1,6 +1,7 @@
 // What the registration of every family of controls shares: the enumerated types that many
 // classes use and the property groups of every control that shows text. Each family registers
 // its classes beside its own code (RegisterXxx below); Registration.cpp calls them in one place.
+// Internal to platform/widgets: for the layer's own sources, not installed.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 // Whether this process could reach a D-Bus session bus, decided from what it is given, so the
 // decision can be tried on every combination without changing the process's environment.
+// Internal to platform/widgets: for the layer's own sources, not installed.
 #pragma once
 
 #include <functional>

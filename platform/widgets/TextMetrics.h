@@ -11,5 +11,6 @@ int MeasureTextHeight(const TFont& font);
 // nullptr restores it.
 void SetTextHeightMeasureForTesting(int (*measure)(const TFont& font));
 
-// Makes the fonts the program carries known to Qt ("Tahoma", see Fonts.cpp). Idempotent.
+// Makes the fonts the program carries known to Qt (the Tahoma face, a resource of this
+// library). Idempotent: registers again after the application object was made anew.
 void RegisterBundledFonts();

@@ -1,6 +1,7 @@
 // What the controls made over Qt's own widgets (edits, buttons) share: the link from the widget
 // back to its control, the focus policy behind TabStop, and colours given through the palette.
 // Included by the controls' sources only.
+// Internal to platform/widgets: for the layer's own sources, not installed.
 #pragma once
 
 #include <QPalette>

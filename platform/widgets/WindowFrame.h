@@ -2,6 +2,7 @@
 // mapped, so that a centred window can be placed frame included and never seen moving. Only X11
 // window managers answer such a request; elsewhere there is nothing to learn and the frame, if
 // any, is known once the window is shown.
+// Internal to platform/widgets: for the layer's own sources, not installed.
 #pragma once
 
 #include <QMargins>

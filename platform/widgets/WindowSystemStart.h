@@ -1,4 +1,5 @@
 // Starting Qt's connection to the window system, with a clear ending when there is none.
+// Internal to platform/widgets: for the layer's own sources, not installed.
 #pragma once
 
 #include <memory>

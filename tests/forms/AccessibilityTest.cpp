@@ -5,6 +5,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QTimer>
+#include <QWidget>
 
 #include "forms/UPadraoMenu.h"
 #include "forms/UPadraoOkCancel.h"

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
+#include <QWidget>
 #include <functional>
 
 #include "forms/UMensagem.h"

@@ -3,6 +3,7 @@
 // widgets and windows alive as there were before, and runs no handler.
 //   tests/forms/bad                 the builder's faults: names, ranges, sizes, merge rules
 //   tests/platform/definitions/bad  the reader's faults
+// PADRAO_UPDATE_GOLDEN=1 rewrites the .expected files instead (tests/support/Golden.h).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 
 #include "forms/UPadraoMenu.h"
 #include "platform/widgets/Builder.h"
+#include "tests/support/Golden.h"
 
 namespace {
 
@@ -74,7 +76,7 @@ TEST_P(LoadFailure, ReportsEveryErrorAndLeavesNothingBehind) {
     for (const def::Diagnostic& d : e.Diagnostics()) errors += d.ToString() + "\n";
   }
   delete form;
-  EXPECT_EQ(errors, ReadBytes(fs::path(file).replace_extension(".expected")));
+  test::ExpectGolden(errors, fs::path(file).replace_extension(".expected"));
   EXPECT_TRUE(LiveCounts() == before)
       << "objects " << TObject::LiveCount() << " (before " << before.objects << "), widgets "
       << QApplication::allWidgets().size() << " (before " << before.widgets << ")";

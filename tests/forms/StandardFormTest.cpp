@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
+#include <QWidget>
 
 #include "forms/UPadrao.h"
 #include "platform/widgets/Application.h"

@@ -34,6 +34,13 @@ foreach(file IN LISTS expected)
     list(APPEND missing ${file})
   endif()
 endforeach()
+# Headers for the layer's own sources only stay out (cmake/PadraoInstall.cmake).
+foreach(file IN ITEMS platform/widgets/ControlWidget.h platform/widgets/QtConvert.h
+                      platform/definitions/Lexer.h)
+  if(EXISTS ${PREFIX}/include/padrao/${file})
+    message(FATAL_ERROR "internal header installed: ${PREFIX}/include/padrao/${file}")
+  endif()
+endforeach()
 if(missing)
   list(JOIN missing "\n  " missing)
   message(FATAL_ERROR "not installed under ${PREFIX}:\n  ${missing}")

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QWidget>
 
 #include "app/UMenu.h"
 #include "forms/StandardForms.h"

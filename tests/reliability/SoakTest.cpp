@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QWidget>
 
 #include "platform/widgets/Application.h"
 #include "tests/reliability/FormCycles.h"

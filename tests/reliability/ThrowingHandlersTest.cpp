@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 
 #include "forms/UPadraoOkCancel.h"

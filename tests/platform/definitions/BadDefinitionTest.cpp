@@ -3,6 +3,7 @@
 // invalid_utf8.form holds the Latin-1 byte 0xE3 for "ã"; it was written with
 //   printf "object FBad: TFBad\n  Caption = 'Padr\xe3o Lista'\nend\n" > invalid_utf8.form
 // (bad/.gitattributes keeps git from touching the bytes or line ends of these files).
+// PADRAO_UPDATE_GOLDEN=1 rewrites the .expected files instead (tests/support/Golden.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include "platform/definitions/Reader.h"
 #include "tests/platform/definitions/DefinitionTestSupport.h"
+#include "tests/support/Golden.h"
 
 namespace def {
 namespace {
@@ -40,10 +42,8 @@ class BadDefinitionTest : public testing::TestWithParam<std::string> {};
 TEST_P(BadDefinitionTest, GivesTheExpectedErrors) {
   const std::string name = GetParam();
   const fs::path form = kBadDir / (name + ".form");
-  const fs::path expected = kBadDir / (name + ".expected");
-  ASSERT_TRUE(fs::exists(expected)) << expected << " is missing";
   const ReadResult result = ReadDefinition(ReadBytes(form), name + ".form");
-  EXPECT_EQ(test::ErrorText(result.errors), ReadBytes(expected));
+  ::test::ExpectGolden(test::ErrorText(result.errors), kBadDir / (name + ".expected"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bad, BadDefinitionTest, testing::ValuesIn(BadDefinitionNames()),

@@ -1,9 +1,8 @@
 // MergeChain: a chain of definitions, ancestors first, folded into one tree.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
-#include <tuple>
+#include <optional>
 
 #include "platform/definitions/Merge.h"
 #include "platform/definitions/Reader.h"
@@ -15,11 +14,9 @@ namespace {
 
 using test::ErrorText;
 
-// A chain of definitions, merged in one of the merge's two modes. The loader hands its trees
-// over (Trees::TakenApart), tools keep theirs (Trees::Kept): every test here runs in both.
+// A chain of definitions, read anew for each merge, as the merge takes the trees apart.
 class Chain {
  public:
-  explicit Chain(Trees mode) : mode_(mode) {}
   // `form` is "FMenu" for the form FMenu of class TFMenu, read from "FMenu.form".
   Chain& Add(const std::string& form, std::string_view text) {
     const ReadResult read = ReadDefinition(text, form + ".form");
@@ -34,18 +31,14 @@ class Chain {
   }
   void DropLast() { links_.pop_back(); }
 
-  // Reads the definitions anew for each merge, as a merge that takes the trees apart leaves
-  // them unfit to merge again.
   MergeResult Merge() const {
-    std::deque<ReadResult> reads;
     std::vector<ChainLink> links;
     for (const Link& link : links_) {
-      const Node* tree = nullptr;
-      if (link.present)
-        tree = &reads.emplace_back(ReadDefinition(link.text, link.form + ".form")).root;
-      links.push_back({tree, link.form, "T" + link.form});
+      std::optional<Node> tree;
+      if (link.present) tree = ReadDefinition(link.text, link.form + ".form").root;
+      links.push_back({std::move(tree), link.form, "T" + link.form});
     }
-    return MergeChain(links, mode_);
+    return MergeChain(std::move(links));
   }
 
  private:
@@ -53,17 +46,10 @@ class Chain {
     std::string form, text;
     bool present;
   };
-  Trees mode_;
   std::vector<Link> links_;
 };
 
-// The merge's two modes, as test parameters.
-const auto kModes = testing::Values(Trees::Kept, Trees::TakenApart);
-std::string ModeName(Trees mode) { return mode == Trees::Kept ? "Kept" : "TakenApart"; }
-
-class MergeTest : public testing::TestWithParam<Trees> {};
-INSTANTIATE_TEST_SUITE_P(Modes, MergeTest, kModes,
-                         [](const auto& info) { return ModeName(info.param); });
+class MergeTest : public testing::Test {};
 
 constexpr std::string_view kPadrao =
     "object FPadrao: TFPadrao\n"
@@ -116,8 +102,8 @@ constexpr std::string_view kMenu =
     "  end\n"
     "end\n";
 
-TEST_P(MergeTest, AThreeLevelChainPrintsAsOneDefinition) {
-  Chain chain(GetParam());
+TEST_F(MergeTest, AThreeLevelChainPrintsAsOneDefinition) {
+  Chain chain;
   chain.Add("FPadrao", kPadrao).Add("FPadraoMenu", kPadraoMenu).Add("FMenu", kMenu);
   const MergeResult merged = chain.Merge();
   ASSERT_TRUE(merged.ok()) << ErrorText(merged.errors);
@@ -153,8 +139,8 @@ std::string At(const SourcePos& pos) {
   return pos.file.str() + ":" + std::to_string(pos.line) + ":" + std::to_string(pos.column);
 }
 
-TEST_P(MergeTest, EveryPartKeepsThePositionOfTheDefinitionThatSetIt) {
-  Chain chain(GetParam());
+TEST_F(MergeTest, EveryPartKeepsThePositionOfTheDefinitionThatSetIt) {
+  Chain chain;
   chain.Add("FPadrao", kPadrao).Add("FPadraoMenu", kPadraoMenu).Add("FMenu", kMenu);
   const MergeResult merged = chain.Merge();
   ASSERT_TRUE(merged.ok());
@@ -171,8 +157,8 @@ TEST_P(MergeTest, EveryPartKeepsThePositionOfTheDefinitionThatSetIt) {
   EXPECT_EQ(At(root.children[2].properties[0].pos), "FMenu.form:4:5");
 }
 
-TEST_P(MergeTest, MergedNodesAreAllObjects) {
-  Chain chain(GetParam());
+TEST_F(MergeTest, MergedNodesAreAllObjects) {
+  Chain chain;
   chain.Add("FPadrao", kPadrao).Add("FPadraoMenu", kPadraoMenu).Add("FMenu", kMenu);
   const MergeResult merged = chain.Merge();
   ASSERT_TRUE(merged.ok());
@@ -183,8 +169,8 @@ TEST_P(MergeTest, MergedNodesAreAllObjects) {
   check(merged.tree);
 }
 
-TEST_P(MergeTest, APropertyKeepsItsPlaceAndFirstSpellingAndTakesTheLaterValue) {
-  Chain chain(GetParam());
+TEST_F(MergeTest, APropertyKeepsItsPlaceAndFirstSpellingAndTakesTheLaterValue) {
+  Chain chain;
   chain.Add("FPadrao", kPadrao).Add("FPadraoMenu", kPadraoMenu);
   const MergeResult merged = chain.Merge();
   ASSERT_TRUE(merged.ok());
@@ -194,8 +180,8 @@ TEST_P(MergeTest, APropertyKeepsItsPlaceAndFirstSpellingAndTakesTheLaterValue) {
   EXPECT_EQ(label.properties[0].value.text, "Menu");
 }
 
-TEST_P(MergeTest, ACollectionGivenAgainReplacesTheOldOneWhole) {
-  Chain chain(GetParam());
+TEST_F(MergeTest, ACollectionGivenAgainReplacesTheOldOneWhole) {
+  Chain chain;
   chain.Add("FPadrao", kPadrao)
       .Add("FMenu",
            "inherited FMenu: TFMenu\n"
@@ -208,8 +194,8 @@ TEST_P(MergeTest, ACollectionGivenAgainReplacesTheOldOneWhole) {
   EXPECT_TRUE(merged.tree.children[1].properties[0].value.items.empty());
 }
 
-TEST_P(MergeTest, ListsNumbersAndBinaryDataGivenAgainReplaceTheOldOnesWhole) {
-  Chain chain(GetParam());
+TEST_F(MergeTest, ListsNumbersAndBinaryDataGivenAgainReplaceTheOldOnesWhole) {
+  Chain chain;
   chain
       .Add("FPadrao",
            "object FPadrao: TFPadrao\n"
@@ -245,8 +231,8 @@ TEST_P(MergeTest, ListsNumbersAndBinaryDataGivenAgainReplaceTheOldOnesWhole) {
   EXPECT_EQ(At(merged.tree.properties[3].value.pos), "FPadrao.form:8:19");
 }
 
-TEST_P(MergeTest, ASingleDefinitionMergesToItself) {
-  Chain chain(GetParam());
+TEST_F(MergeTest, ASingleDefinitionMergesToItself) {
+  Chain chain;
   chain.Add("FPadrao", kPadrao);
   const MergeResult merged = chain.Merge();
   ASSERT_TRUE(merged.ok());
@@ -262,10 +248,10 @@ struct OrderCase {
   std::vector<std::string> expected;
 };
 
-class ChildOrderTest : public testing::TestWithParam<std::tuple<Trees, OrderCase>> {};
+class ChildOrderTest : public testing::TestWithParam<OrderCase> {};
 
 TEST_P(ChildOrderTest, FollowsTheDerivedListing) {
-  const auto& [mode, c] = GetParam();
+  const OrderCase& c = GetParam();
   std::string base = "object FBase: TFBase\n";
   for (const std::string& name : c.base) base += "  object " + name + ": TPanel\n  end\n";
   base += "end\n";
@@ -275,7 +261,7 @@ TEST_P(ChildOrderTest, FollowsTheDerivedListing) {
     derived += ": TPanel\n  end\n";
   }
   derived += "end\n";
-  Chain chain(mode);
+  Chain chain;
   chain.Add("FBase", base).Add("FDerived", derived);
   const MergeResult merged = chain.Merge();
   ASSERT_TRUE(merged.ok()) << ErrorText(merged.errors);
@@ -286,34 +272,26 @@ TEST_P(ChildOrderTest, FollowsTheDerivedListing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ChildOrderTest,
-    testing::Combine(
-        kModes,
-        testing::Values(
-            OrderCase{"NothingListed", {"A", "B", "C"}, {}, {"A", "B", "C"}},
-            OrderCase{"NewAloneGoesFirst", {"A", "B", "C"}, {"+X"}, {"X", "A", "B", "C"}},
-            OrderCase{"NewBeforeInherited", {"A", "B", "C"}, {"+X", "B"}, {"X", "A", "B", "C"}},
-            OrderCase{"NewAfterInherited", {"A", "B", "C"}, {"B", "+X"}, {"A", "B", "X", "C"}},
-            OrderCase{"NewAfterTheLast", {"A", "B", "C"}, {"C", "+X"}, {"A", "B", "C", "X"}},
-            OrderCase{"NewOnesKeepTheirOrder",
-                      {"A", "B", "C"},
-                      {"A", "+X", "+Y"},
-                      {"A", "X", "Y", "B", "C"}},
-            OrderCase{"InheritedReordered", {"A", "B", "C"}, {"C", "A"}, {"B", "C", "A"}},
-            OrderCase{"InheritedReversed", {"A", "B", "C"}, {"C", "B", "A"}, {"C", "B", "A"}},
-            OrderCase{"InheritedInOrderStay", {"A", "B", "C"}, {"A", "C"}, {"A", "B", "C"}},
-            OrderCase{
-                "MixedListing", {"A", "B", "C"}, {"+X", "C", "+Y", "A"}, {"X", "B", "C", "Y", "A"}},
-            OrderCase{
-                "InheritedAfterANewOne", {"A", "B", "C"}, {"B", "+X", "A"}, {"B", "X", "A", "C"}},
-            OrderCase{
-                "AllListedThenNew", {"A", "B", "C"}, {"A", "B", "C", "+X"}, {"A", "B", "C", "X"}},
-            OrderCase{"NoAncestorChildren", {}, {"+X", "+Y"}, {"X", "Y"}})),
-    [](const auto& info) {
-      return ModeName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
-    });
+    testing::Values(
+        OrderCase{"NothingListed", {"A", "B", "C"}, {}, {"A", "B", "C"}},
+        OrderCase{"NewAloneGoesFirst", {"A", "B", "C"}, {"+X"}, {"X", "A", "B", "C"}},
+        OrderCase{"NewBeforeInherited", {"A", "B", "C"}, {"+X", "B"}, {"X", "A", "B", "C"}},
+        OrderCase{"NewAfterInherited", {"A", "B", "C"}, {"B", "+X"}, {"A", "B", "X", "C"}},
+        OrderCase{"NewAfterTheLast", {"A", "B", "C"}, {"C", "+X"}, {"A", "B", "C", "X"}},
+        OrderCase{
+            "NewOnesKeepTheirOrder", {"A", "B", "C"}, {"A", "+X", "+Y"}, {"A", "X", "Y", "B", "C"}},
+        OrderCase{"InheritedReordered", {"A", "B", "C"}, {"C", "A"}, {"B", "C", "A"}},
+        OrderCase{"InheritedReversed", {"A", "B", "C"}, {"C", "B", "A"}, {"C", "B", "A"}},
+        OrderCase{"InheritedInOrderStay", {"A", "B", "C"}, {"A", "C"}, {"A", "B", "C"}},
+        OrderCase{
+            "MixedListing", {"A", "B", "C"}, {"+X", "C", "+Y", "A"}, {"X", "B", "C", "Y", "A"}},
+        OrderCase{"InheritedAfterANewOne", {"A", "B", "C"}, {"B", "+X", "A"}, {"B", "X", "A", "C"}},
+        OrderCase{"AllListedThenNew", {"A", "B", "C"}, {"A", "B", "C", "+X"}, {"A", "B", "C", "X"}},
+        OrderCase{"NoAncestorChildren", {}, {"+X", "+Y"}, {"X", "Y"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST_P(MergeTest, ChildOrderAppliesAtEveryLevel) {
-  Chain chain(GetParam());
+TEST_F(MergeTest, ChildOrderAppliesAtEveryLevel) {
+  Chain chain;
   chain
       .Add("FA",
            "object FA: TFA\n"
@@ -348,13 +326,11 @@ TEST_P(MergeTest, ChildOrderAppliesAtEveryLevel) {
 // ---- errors
 
 class MergeErrorTest : public MergeTest {};
-INSTANTIATE_TEST_SUITE_P(Modes, MergeErrorTest, kModes,
-                         [](const auto& info) { return ModeName(info.param); });
 
 std::string MergeErrors(Chain& chain) { return ErrorText(chain.Merge().errors); }
 
-TEST_P(MergeErrorTest, TheFirstDefinitionBeginsWithObject) {
-  Chain chain(GetParam());
+TEST_F(MergeErrorTest, TheFirstDefinitionBeginsWithObject) {
+  Chain chain;
   chain.Add("FPadrao", "inherited FPadrao: TFPadrao\nend\n");
   EXPECT_EQ(MergeErrors(chain),
             "FPadrao.form:1:1: TFPadrao is the first form class of its chain, so its definition "
@@ -368,114 +344,109 @@ struct DerivedErrorCase {
   std::string_view error;
 };
 
-class MergeDerivedError : public testing::TestWithParam<std::tuple<Trees, DerivedErrorCase>> {};
+class MergeDerivedError : public testing::TestWithParam<DerivedErrorCase> {};
 
 TEST_P(MergeDerivedError, ReportsTheOneErrorAtItsPlace) {
-  const auto& [mode, c] = GetParam();
-  Chain chain(mode);
+  const DerivedErrorCase& c = GetParam();
+  Chain chain;
   chain.Add("FPadrao", kPadrao).Add("FMenu", c.derived);
   EXPECT_EQ(MergeErrors(chain), c.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MergeDerivedError,
-    testing::Combine(
-        kModes,
-        testing::Values(
-            DerivedErrorCase{
-                "LaterDefinitionsBeginWithInherited", "object FMenu: TFMenu\nend\n",
-                "FMenu.form:1:1: TFMenu derives from TFPadrao, so its definition must begin with "
-                "inherited, not object\n"},
-            DerivedErrorCase{
-                "InheritedNamesAComponentAnAncestorCreated",
-                "inherited FMenu: TFMenu\n  inherited pnlCabecalo: TPanel\n  end\nend\n",
-                "FMenu.form:2:13: inherited pnlCabecalo: no ancestor of TFMenu created a component "
-                "named pnlCabecalo (did you mean pnlCabecalho?)\n"},
-            DerivedErrorCase{
-                "InheritedKeepsTheAncestorsClass",
-                "inherited FMenu: TFMenu\n  inherited pnlCabecalho: TLabel\n  end\nend\n",
-                "FMenu.form:2:27: inherited pnlCabecalho: TLabel: the ancestor created "
-                "pnlCabecalho as "
-                "a TPanel (FPadrao.form:4:3)\n"},
-            DerivedErrorCase{
-                "AnInheritedComponentStaysUnderItsParent",
-                "inherited FMenu: TFMenu\n"
-                "  inherited stbPadrao: TStatusBar\n"
-                "    inherited lblCabecalho: TLabel\n"
-                "    end\n"
-                "  end\n"
-                "end\n",
-                "FMenu.form:3:15: inherited lblCabecalho: lblCabecalho stands inside pnlCabecalho "
-                "(FPadrao.form:7:5), not inside stbPadrao; an inherited component cannot move to "
-                "another parent\n"},
-            DerivedErrorCase{
-                "AComponentOfTheFormStaysOnTheForm",
-                "inherited FMenu: TFMenu\n"
-                "  inherited pnlCabecalho: TPanel\n"
-                "    inherited stbPadrao: TStatusBar\n"
-                "    end\n"
-                "  end\n"
-                "end\n",
-                "FMenu.form:3:15: inherited stbPadrao: stbPadrao stands inside FPadrao "
-                "(FPadrao.form:11:3), not inside pnlCabecalho; an inherited component cannot move "
-                "to "
-                "another parent\n"},
-            DerivedErrorCase{
-                "AnInheritedComponentIsListedOnce",
-                "inherited FMenu: TFMenu\n"
-                "  inherited stbPadrao: TStatusBar\n"
-                "  end\n"
-                "  inherited stbpadrao: TStatusBar\n"
-                "  end\n"
-                "end\n",
-                "FMenu.form:4:13: inherited stbpadrao is listed twice in this definition (first at "
-                "FMenu.form:2:3)\n"},
-            DerivedErrorCase{
-                "InheritedDoesNotNameAComponentOfTheSameDefinition",
-                "inherited FMenu: TFMenu\n"
-                "  object btnOk: TSpeedButton\n"
-                "  end\n"
-                "  inherited btnOk: TSpeedButton\n"
-                "  end\n"
-                "end\n",
-                "FMenu.form:4:13: inherited btnOk: btnOk is created by this same definition (at "
-                "FMenu.form:2:3), not by an ancestor\n"})),
-    [](const auto& info) {
-      return ModeName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
-    });
+    testing::Values(
+        DerivedErrorCase{
+            "LaterDefinitionsBeginWithInherited", "object FMenu: TFMenu\nend\n",
+            "FMenu.form:1:1: TFMenu derives from TFPadrao, so its definition must begin with "
+            "inherited, not object\n"},
+        DerivedErrorCase{
+            "InheritedNamesAComponentAnAncestorCreated",
+            "inherited FMenu: TFMenu\n  inherited pnlCabecalo: TPanel\n  end\nend\n",
+            "FMenu.form:2:13: inherited pnlCabecalo: no ancestor of TFMenu created a component "
+            "named pnlCabecalo (did you mean pnlCabecalho?)\n"},
+        DerivedErrorCase{"InheritedKeepsTheAncestorsClass",
+                         "inherited FMenu: TFMenu\n  inherited pnlCabecalho: TLabel\n  end\nend\n",
+                         "FMenu.form:2:27: inherited pnlCabecalho: TLabel: the ancestor created "
+                         "pnlCabecalho as "
+                         "a TPanel (FPadrao.form:4:3)\n"},
+        DerivedErrorCase{
+            "AnInheritedComponentStaysUnderItsParent",
+            "inherited FMenu: TFMenu\n"
+            "  inherited stbPadrao: TStatusBar\n"
+            "    inherited lblCabecalho: TLabel\n"
+            "    end\n"
+            "  end\n"
+            "end\n",
+            "FMenu.form:3:15: inherited lblCabecalho: lblCabecalho stands inside pnlCabecalho "
+            "(FPadrao.form:7:5), not inside stbPadrao; an inherited component cannot move to "
+            "another parent\n"},
+        DerivedErrorCase{
+            "AComponentOfTheFormStaysOnTheForm",
+            "inherited FMenu: TFMenu\n"
+            "  inherited pnlCabecalho: TPanel\n"
+            "    inherited stbPadrao: TStatusBar\n"
+            "    end\n"
+            "  end\n"
+            "end\n",
+            "FMenu.form:3:15: inherited stbPadrao: stbPadrao stands inside FPadrao "
+            "(FPadrao.form:11:3), not inside pnlCabecalho; an inherited component cannot move "
+            "to "
+            "another parent\n"},
+        DerivedErrorCase{
+            "AnInheritedComponentIsListedOnce",
+            "inherited FMenu: TFMenu\n"
+            "  inherited stbPadrao: TStatusBar\n"
+            "  end\n"
+            "  inherited stbpadrao: TStatusBar\n"
+            "  end\n"
+            "end\n",
+            "FMenu.form:4:13: inherited stbpadrao is listed twice in this definition (first at "
+            "FMenu.form:2:3)\n"},
+        DerivedErrorCase{
+            "InheritedDoesNotNameAComponentOfTheSameDefinition",
+            "inherited FMenu: TFMenu\n"
+            "  object btnOk: TSpeedButton\n"
+            "  end\n"
+            "  inherited btnOk: TSpeedButton\n"
+            "  end\n"
+            "end\n",
+            "FMenu.form:4:13: inherited btnOk: btnOk is created by this same definition (at "
+            "FMenu.form:2:3), not by an ancestor\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST_P(MergeErrorTest, TheHeaderNamesTheFormClass) {
-  Chain chain(GetParam());
+TEST_F(MergeErrorTest, TheHeaderNamesTheFormClass) {
+  Chain chain;
   chain.Add("FPadrao", kPadrao).Add("FMenu", "inherited FMenu: TFOutro\nend\n");
   EXPECT_EQ(MergeErrors(chain),
             "FMenu.form:1:11: the definition is for TFOutro, but the form class is TFMenu\n");
 
-  Chain named(GetParam());
+  Chain named;
   named.Add("FPadrao", kPadrao).Add("FMenu", "inherited FOutro: TFMenu\nend\n");
   EXPECT_EQ(MergeErrors(named),
             "FMenu.form:1:11: the definition names the form FOutro, but the form class TFMenu "
             "expects FMenu\n");
 
-  Chain both(GetParam());
+  Chain both;
   both.Add("FPadrao", kPadrao).Add("FMenu", "inherited FOutro: TFOutro\nend\n");
   EXPECT_EQ(MergeErrors(both),
             "FMenu.form:1:11: the definition is for FOutro: TFOutro, but the form class is TFMenu, "
             "whose form is FMenu\n");
 
-  Chain caseOnly(GetParam());  // names compare as the class library compares them
+  Chain caseOnly;  // names compare as the class library compares them
   caseOnly.Add("FPadrao", "object fpadrao: tfpadrao\nend\n");
   EXPECT_EQ(MergeErrors(caseOnly), "");
 }
 
-TEST_P(MergeErrorTest, AComponentNameIsUsedOnceInTheChainCaseIgnored) {
-  Chain chain(GetParam());
+TEST_F(MergeErrorTest, AComponentNameIsUsedOnceInTheChainCaseIgnored) {
+  Chain chain;
   chain.Add("FPadrao", kPadrao)
       .Add("FMenu", "inherited FMenu: TFMenu\n  object PNLCABECALHO: TPanel\n  end\nend\n");
   EXPECT_EQ(MergeErrors(chain),
             "FMenu.form:2:10: component name PNLCABECALHO is already used (first at "
             "FPadrao.form:4:3)\n");
 
-  Chain same(GetParam());  // twice in one definition, at different depths
+  Chain same;  // twice in one definition, at different depths
   same.Add("FPadrao",
            "object FPadrao: TFPadrao\n"
            "  object pnlA: TPanel\n"
@@ -487,8 +458,8 @@ TEST_P(MergeErrorTest, AComponentNameIsUsedOnceInTheChainCaseIgnored) {
             "FPadrao.form:6:10: component name Lbl is already used (first at FPadrao.form:3:5)\n");
 }
 
-TEST_P(MergeErrorTest, CollectsTheErrorsOfEveryDefinition) {
-  Chain chain(GetParam());
+TEST_F(MergeErrorTest, CollectsTheErrorsOfEveryDefinition) {
+  Chain chain;
   chain.Add("FPadrao", kPadrao)
       .Add("FPadraoMenu",
            "inherited FPadraoMenu: TFPadraoMenu\n"
@@ -513,23 +484,21 @@ TEST_P(MergeErrorTest, CollectsTheErrorsOfEveryDefinition) {
       "lblDentro\n");
 }
 
-TEST_P(MergeErrorTest, AnEmptyChainOrAMissingTree) {
-  EXPECT_EQ(ErrorText(MergeChain({}, GetParam()).errors),
+TEST_F(MergeErrorTest, AnEmptyChainOrAMissingTree) {
+  EXPECT_EQ(ErrorText(MergeChain({}).errors),
             "the chain of definitions is empty: there is nothing to merge\n");
-  Chain chain(GetParam());
+  Chain chain;
   chain.Add("FPadrao", kPadrao);
   chain.AddMissing("FMenu");
   EXPECT_EQ(MergeErrors(chain), "no definition was given for the form class TFMenu\n");
 }
 
 class MergeLimitTest : public MergeTest {};
-INSTANTIATE_TEST_SUITE_P(Modes, MergeLimitTest, kModes,
-                         [](const auto& info) { return ModeName(info.param); });
 
 // A chain one class longer than allowed is refused whole, at the first definition past the
 // limit; components are counted over the whole chain.
-TEST_P(MergeLimitTest, ChainLengthAndComponents) {
-  Chain longChain(GetParam());
+TEST_F(MergeLimitTest, ChainLengthAndComponents) {
+  Chain longChain;
   longChain.Add("F0", "object F0: TF0\nend\n");
   for (std::size_t i = 1; i <= kMaxChainLength; ++i) {
     const std::string form = "F" + std::to_string(i);
@@ -548,7 +517,7 @@ TEST_P(MergeLimitTest, ChainLengthAndComponents) {
       text += "  object c" + std::to_string(i) + ": TPanel\n  end\n";
     return text + "end\n";
   };
-  Chain wide(GetParam());
+  Chain wide;
   wide.Add("FA", components("object FA: TFA", 0)).Add("FB", components("inherited FB: TFB", 6000));
   EXPECT_EQ(MergeErrors(wide),
             "FB.form:8002:3: too many components: a form may hold at most 10000, its ancestors' "
@@ -556,10 +525,10 @@ TEST_P(MergeLimitTest, ChainLengthAndComponents) {
 }
 
 // Past kMaxErrors the merge lists no more, and says so once.
-TEST_P(MergeLimitTest, ErrorsStopAtTheLimit) {
+TEST_F(MergeLimitTest, ErrorsStopAtTheLimit) {
   std::string text = "inherited FB: TFB\n";
   for (int i = 0; i < 30; ++i) text += "  inherited x" + std::to_string(i) + ": TPanel\n  end\n";
-  Chain chain(GetParam());
+  Chain chain;
   chain.Add("FA", "object FA: TFA\nend\n").Add("FB", text + "end\n");
   const MergeResult merged = chain.Merge();
   ASSERT_EQ(merged.errors.size(), kMaxErrors + 1);

@@ -1,6 +1,7 @@
 // Diagnostic text and the name helpers the reader, the merge and the builder share.
 #include <gtest/gtest.h>
 
+#include "platform/definitions/Diagnostics.h"
 #include "platform/definitions/FormTree.h"
 #include "platform/definitions/Names.h"
 
@@ -52,6 +53,42 @@ TEST(DiagnosticTest, ShowsWhatWasWrittenAsHarmlessShortText) {
   const std::string folder = "/" + std::string(100, 'd');
   EXPECT_EQ((Diagnostic{{folder + "/F\x1B.form", 3, 4}, "m"}).ToString(),
             folder + "/F\\x1B.form:3:4: m");
+}
+
+TEST(DiagnosticTest, APositionIsWrittenOneWay) {
+  EXPECT_EQ(Where({"FMenu.form", 12, 5}), "FMenu.form:12:5");
+  EXPECT_EQ(Where({"FMenu.form", 12, 0}), "FMenu.form:12");
+  EXPECT_EQ(Where({"FMenu.form", 0, 0}), "FMenu.form");
+  EXPECT_EQ(LineColumn({"FMenu.form", 12, 5}), "12:5");
+}
+
+// Every stage lists kMaxErrors, then one line that says why no more follow, and nothing after.
+TEST(DiagnosticListTest, StopsAtTheCapWithOneLineThatSaysSo) {
+  struct Case {
+    DiagnosticList::Kind kind;
+    std::string prefix, last;
+  };
+  const Case cases[] = {
+      {DiagnosticList::Kind::Errors, "", "too many errors; later ones are not listed"},
+      {DiagnosticList::Kind::Reading, "", "too many errors: reading stopped here"},
+      {DiagnosticList::Kind::Warnings,
+       "warning: ", "warning: too many warnings; later ones are not listed"},
+  };
+  for (const Case& c : cases) {
+    DiagnosticList list(c.kind);
+    std::size_t accepted = 0;
+    for (int i = 0; i < 30; ++i) {
+      EXPECT_EQ(list.Full(), std::size_t(i) > kMaxErrors) << i;
+      if (list.Add({"F.form", i + 1, 1}, "m" + std::to_string(i))) ++accepted;
+    }
+    EXPECT_EQ(accepted, kMaxErrors);
+    const std::vector<Diagnostic> items = list.Take();
+    ASSERT_EQ(items.size(), kMaxErrors + 1);
+    EXPECT_EQ(items.front().message, c.prefix + "m0");
+    EXPECT_EQ(items[kMaxErrors - 1].message, c.prefix + "m19");
+    // The closing line stands where the first diagnostic left out would have.
+    EXPECT_EQ(items.back().ToString(), "F.form:21:1: " + c.last);
+  }
 }
 
 TEST(NamesTest, EqualsIgnoreCaseIgnoresAsciiCaseOnly) {

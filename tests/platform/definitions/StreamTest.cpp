@@ -324,9 +324,12 @@ TEST(StreamTest, AKeptChainServesOnlyTheSameStreams) {
            "\n  end\n  object lbl: TLabel\n  end\nend\n";
   };
   const auto expected = [&](const std::string& width) {
-    const ReadResult a = ReadDefinition(base, "FBase.form");
-    const ReadResult b = ReadDefinition(derived(width), "FDer.form");
-    return MergeChain({{&a.root, "FBase", "TFBase"}, {&b.root, "FDer", "TFDer"}});
+    ReadResult a = ReadDefinition(base, "FBase.form");
+    ReadResult b = ReadDefinition(derived(width), "FDer.form");
+    std::vector<ChainLink> links;
+    links.push_back({std::move(a.root), "FBase", "TFBase"});
+    links.push_back({std::move(b.root), "FDer", "TFDer"});
+    return MergeChain(std::move(links));
   };
   const std::string baseStream = CompileDefinition(base, "FBase.form").stream;
   for (const std::string width : {"20", "20", "30", "20"}) {

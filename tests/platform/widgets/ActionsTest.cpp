@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QWidget>
 
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Controls.h"

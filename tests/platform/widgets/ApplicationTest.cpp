@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QTimer>
+#include <QWidget>
 
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Controls.h"

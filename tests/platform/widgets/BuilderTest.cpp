@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QWidget>
 
 #include "platform/widgets/Builder.h"
 #include "platform/widgets/Controls.h"

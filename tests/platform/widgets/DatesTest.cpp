@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QDateTimeEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QTest>
+#include <QWidget>
 #include <cmath>
 #include <limits>
 #include <stdexcept>

@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
+#include <QWidget>
 #include <cstring>
 
 #include "platform/widgets/Application.h"

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QWidget>
 #include <map>
 #include <memory>
 #include <stdexcept>

@@ -1,6 +1,7 @@
 // Align and Anchors on real widgets: the header keeps its height and follows the width, a label
 // anchored on all sides grows and shrinks with the window, bottom bars and client areas fill.
 #include <gtest/gtest.h>
+#include <QWidget>
 
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/Form.h"

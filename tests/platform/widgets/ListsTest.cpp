@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTreeView>
+#include <QWidget>
 #include <functional>
 #include <ostream>
 #include <set>

@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWidget>
 #include <functional>
 
 #include "platform/widgets/Builder.h"

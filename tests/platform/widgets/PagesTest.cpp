@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QTabBar>
+#include <QWidget>
 
 #include "platform/widgets/Builder.h"
 #include "platform/widgets/Controls.h"

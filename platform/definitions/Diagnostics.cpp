@@ -1,4 +1,4 @@
-#include "platform/definitions/FormTree.h"
+#include "platform/definitions/Diagnostics.h"
 
 #include "platform/definitions/Utf8.h"
 
@@ -19,6 +19,18 @@ void AppendEscape(std::string& out, char kind, unsigned value, int digits) {
 bool IsSeparator(char c) { return c == ' ' || c == '/' || c == ':' || c == '.'; }
 
 }  // namespace
+
+std::string Where(const SourcePos& pos) {
+  std::string out = pos.file.str();
+  if (pos.line > 0) {
+    if (!out.empty()) out += ':';
+    out += std::to_string(pos.line);
+    if (pos.column > 0) out += ':' + std::to_string(pos.column);
+  }
+  return out;
+}
+
+std::string LineColumn(const SourcePos& pos) { return Where({{}, pos.line, pos.column}); }
 
 std::string Printable(std::string_view text, std::size_t maxChars) {
   std::string out;
@@ -47,20 +59,22 @@ std::string Printable(std::string_view text, std::size_t maxChars) {
   return out;
 }
 
+std::string Shorten(std::string_view text, std::size_t limit) {
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < text.size();
+       i += SequenceLength(static_cast<unsigned char>(text[i]))) {
+    if (chars++ == limit) return std::string(text.substr(0, i)) + "...";
+  }
+  return std::string(text);
+}
+
 // "FPadrao.form:12:5: message". A diagnostic about a whole definition rather than a place in it
 // (line 0) prints as "FPadrao.form: message"; one without a file prints its message alone.
 // What a definition or a command line wrote reaches the terminal through Printable: the file
 // name whole, the message's parts cut one by one.
 std::string Diagnostic::ToString() const {
   std::string out;
-  if (!pos.file.empty()) {
-    out += Printable(pos.file.str(), std::string::npos);
-    if (pos.line > 0) {
-      out += ':' + std::to_string(pos.line);
-      if (pos.column > 0) out += ':' + std::to_string(pos.column);
-    }
-    out += ": ";
-  }
+  if (!pos.file.empty()) out += Printable(Where(pos), std::string::npos) + ": ";
   for (std::size_t i = 0; i < message.size();) {
     if (IsSeparator(message[i])) {
       out += message[i++];
@@ -72,6 +86,28 @@ std::string Diagnostic::ToString() const {
     i = end;
   }
   return out;
+}
+
+bool DiagnosticList::Add(SourcePos pos, std::string message) {
+  if (Full()) return false;
+  if (items_.size() == kMaxErrors) {
+    switch (kind_) {
+      case Kind::Errors:
+        message = "too many errors; later ones are not listed";
+        break;
+      case Kind::Reading:
+        message = "too many errors: reading stopped here";
+        break;
+      case Kind::Warnings:
+        message = "warning: too many warnings; later ones are not listed";
+        break;
+    }
+    items_.push_back({std::move(pos), std::move(message)});
+    return false;
+  }
+  if (kind_ == Kind::Warnings) message.insert(0, "warning: ");
+  items_.push_back({std::move(pos), std::move(message)});
+  return true;
 }
 
 }  // namespace def
