@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QWidget>
 #include <memory>
 #include <string_view>
 
