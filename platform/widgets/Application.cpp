@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QThread>
@@ -176,10 +178,15 @@ void TApplication::Initialize() {
   // window does not end it on its own (an error box may be the last).
   QApplication::setQuitOnLastWindowClosed(false);
   // The program's icon, where it carries one, marks every window and its taskbar entry.
-  // Read as the PNG it is: from a bare resource name QIcon would start Qt's MIME database to
-  // guess the file's type, milliseconds of start-up.
-  if (const QImage icon(QStringLiteral(":/MAINICON"), "PNG"); !icon.isNull())
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+  // Read as the PNG it is, by Qt's own PNG reader alone: from a bare resource name QIcon would
+  // start Qt's MIME database to guess the file's type, and a reader left to detect the format
+  // loads every image-format plugin (and their libraries) to ask them: milliseconds of start-up.
+  if (const QString iconName = QStringLiteral(":/MAINICON"); QFile::exists(iconName)) {
+    QImageReader iconReader(iconName, "png");
+    iconReader.setAutoDetectImageFormat(false);
+    if (const QImage icon = iconReader.read(); !icon.isNull())
+      QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+  }
   if (fontSetUp.joinable()) fontSetUp.join();
   // After QApplication, which sets the locale from the environment itself, and once the
   // second thread is done, as no other thread may use the locale while it changes.

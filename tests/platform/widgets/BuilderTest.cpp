@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QRawFont>
 #include <QWidget>
+#include <cmath>
 
 #include "platform/widgets/Builder.h"
 #include "platform/widgets/Controls.h"
@@ -247,6 +249,32 @@ TEST(Builder, TahomaMeasuresTheRecordedTextHeight) {
   font.SetName("Tahoma");
   font.SetHeight(-11);
   EXPECT_EQ(MeasureTextHeight(font), 13);
+}
+
+// The bundled face's height is read from the program's copy of its tables; it must agree with
+// the face Qt actually loads for the font, at every size and style a form may use.
+TEST(Builder, TahomaHeightAgreesWithTheLoadedFace) {
+  auto fromLoadedFace = [](const TFont& font) {
+    const QRawFont raw = QRawFont::fromFont(font.ToQFont());
+    const QByteArray os2 = raw.fontTable("OS/2");
+    const QByteArray head = raw.fontTable("head");
+    auto u16 = [](const QByteArray& t, int at) { return (quint8(t[at]) << 8) | quint8(t[at + 1]); };
+    const double perEm = u16(head, 18), pixels = font.ToQFont().pixelSize();
+    return int(std::lround(u16(os2, 74) * pixels / perEm)) +
+           int(std::lround(u16(os2, 76) * pixels / perEm));
+  };
+  for (const char* name : {"Tahoma", "tahoma"}) {
+    for (const int height : {-8, -11, -13, -17, -24, -40, 16}) {
+      for (const TFontStyles style : {0, int(fsBold), int(fsItalic)}) {
+        TFont font;
+        font.SetName(name);
+        font.SetHeight(height);
+        font.SetStyle(style);
+        SCOPED_TRACE(std::string(name) + " " + std::to_string(height));
+        EXPECT_EQ(MeasureTextHeight(font), fromLoadedFace(font));
+      }
+    }
+  }
 }
 
 }  // namespace
