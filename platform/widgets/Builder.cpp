@@ -345,10 +345,19 @@ class Builder {
         if (!handler) {
           // The class whose definition binds it must publish it, or that class alone fails.
           const FormClass& binder = ClassOfDefinitionAt(v.pos);
-          Error(v.pos, "unknown handler '" + v.text + "' for " + prop.name + " of " + owner +
-                           ": publish it with .Handler(\"" + v.text + "\", &" + binder.className +
-                           "::" + v.text + ") in " + binder.className + "::Class()" +
-                           def::DidYouMean(v.text, binder.HandlerNames()));
+          const std::string unknown =
+              "unknown handler '" + v.text + "' for " + prop.name + " of " + owner;
+          // A plain form has no class of its own to publish anything in.
+          if (binder.className == TForm::kClassName) {
+            Error(v.pos, unknown + ": a plain " + binder.className +
+                             " has no handlers; derive a form class and publish it there with "
+                             ".Handler(\"" +
+                             v.text + "\", ...)");
+            return;
+          }
+          Error(v.pos, unknown + ": publish it with .Handler(\"" + v.text + "\", &" +
+                           binder.className + "::" + v.text + ") in " + binder.className +
+                           "::Class()" + def::DidYouMean(v.text, binder.HandlerNames()));
           return;
         }
         if (handler->eventType != prop.eventType) {

@@ -331,7 +331,8 @@ TEST(FormView, RendersTheFormADefinitionFileDescribes) {
        "object FDemo: TForm\n  OnShow = FormShow\nend\n",
        1,
        {},
-       "demo.form:2:12: unknown handler FormShow for TForm.OnShow"},
+       "demo.form:2:12: unknown handler 'FormShow' for OnShow of FDemo: a plain TForm has no "
+       "handlers; derive a form class and publish it there with .Handler(\"FormShow\", ...)"},
       {"a class no one registered",
        "object FDemo: TFDemo\nend\n",
        1,

@@ -5,47 +5,36 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeView>
-#include <deque>
 #include <functional>
 
 #include "UCadastroCliente.h"
 #include "UListaClientes.h"
 #include "forms/UMensagem.h"
-#include "platform/widgets/ControlWidget.h"
+#include "testing/FormTester.h"
 
 namespace {
 
-// Answers the message dialogs the code under test opens, in order: OK (true) or Cancel
-// (false), recording each title and message. A dialog nobody expected is cancelled and fails
-// the test.
-class Respostas {
+// Answers the next message the code under test shows, with OK or Cancelar, and keeps its title
+// and text ("title: text").
+class Resposta {
  public:
-  explicit Respostas(std::deque<bool> respostas) : respostas_(std::move(respostas)) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Responder(); });
-    timer_.start(5);
+  explicit Resposta(bool ok)
+      : proxima_([this, ok](formtest::ModalDialog& dialogo) {
+          auto* mensagem = dynamic_cast<TFMensagem*>(&dialogo.Form());
+          if (!mensagem) throw formtest::Error("the dialog shown is not a message");
+          vista_ = mensagem->Caption() + ": " + mensagem->lblMensagem->Caption();
+          (ok ? mensagem->actOk : mensagem->actCancelar)->Execute();
+        }) {}
+  // The message the code showed; throws when it showed none.
+  std::string Vista() {
+    proxima_.Finish();
+    return vista_;
   }
-  ~Respostas() { EXPECT_TRUE(respostas_.empty()) << respostas_.size() << " dialogs never came"; }
-  std::vector<std::string> vistas;  // "title: message"
 
  private:
-  void Responder() {
-    auto* widget = dynamic_cast<ControlWidget*>(QApplication::activeModalWidget());
-    auto* mensagem = widget ? dynamic_cast<TFMensagem*>(widget->Control()) : nullptr;
-    if (!mensagem || mensagem == respondida_) return;
-    respondida_ = mensagem;
-    vistas.push_back(mensagem->Caption() + ": " + mensagem->lblMensagem->Caption());
-    const bool ok = !respostas_.empty() && respostas_.front();
-    if (respostas_.empty())
-      ADD_FAILURE() << "unexpected " << vistas.back();
-    else
-      respostas_.pop_front();
-    (ok ? mensagem->actOk : mensagem->actCancelar)->Execute();
-  }
-  std::deque<bool> respostas_;
-  QTimer timer_;
-  TFMensagem* respondida_ = nullptr;
+  std::string vista_;
+  formtest::NextDialog proxima_;
 };
 
 class FormulariosTest : public testing::Test {
@@ -90,10 +79,9 @@ TEST_F(FormulariosTest, AFaultKeepsTheDialogOpenWithTheFocusOnItsField) {
     form->edtTelefone->SetText(caso.telefone);
     form->edtEmail->SetText(caso.email);
     form->SetActiveControl(form->edtCidade);
-    Respostas respostas({true});
+    Resposta resposta(true);
     form->actOk->Execute();
-    ASSERT_EQ(respostas.vistas.size(), 1u);
-    EXPECT_EQ(respostas.vistas[0], caso.mensagem);
+    EXPECT_EQ(resposta.Vista(), caso.mensagem);
     EXPECT_TRUE(form->Showing()) << caso.mensagem;
     ASSERT_NE(form->ActiveControl(), nullptr);
     EXPECT_EQ(form->ActiveControl()->Name(), caso.campo);
@@ -138,18 +126,18 @@ TEST_F(FormulariosTest, ClosingWithChangesNotSavedAsksFirst) {
   form = Dialogo();
   form->edtCidade->SetText("Olinda");
   {
-    Respostas respostas({false});
+    Resposta resposta(false);
     form->actCancelar->Execute();
-    ASSERT_EQ(respostas.vistas.size(), 1u);
-    EXPECT_EQ(respostas.vistas[0],
+    EXPECT_EQ(resposta.Vista(),
               "Cliente: Os dados do cliente foram alterados e não foram gravados. Fechar sem "
               "gravar?");
   }
   EXPECT_TRUE(form->Showing());
   EXPECT_EQ(form->edtCidade->Text(), "Olinda");
   {
-    Respostas respostas({true});
+    Resposta resposta(true);
     form->Close();
+    resposta.Vista();
   }
   EXPECT_FALSE(form->Showing());
   EXPECT_EQ(banco_->Contar(), 0);
@@ -192,15 +180,15 @@ TEST_F(FormulariosTest, ExcluirAsksAndDeletesOnlyWhenConfirmed) {
   lista->Show();
   lista->lvClientes->SetItemIndex(1);
   {
-    Respostas respostas({false});
+    Resposta resposta(false);
     lista->actExcluir->Execute();
-    ASSERT_EQ(respostas.vistas.size(), 1u);
-    EXPECT_EQ(respostas.vistas[0], "Excluir: Excluir o cliente 2 - Bruno?");
+    EXPECT_EQ(resposta.Vista(), "Excluir: Excluir o cliente 2 - Bruno?");
   }
   EXPECT_EQ(banco_->Contar(), 2);
   {
-    Respostas respostas({true});
+    Resposta resposta(true);
     lista->actExcluir->Execute();
+    resposta.Vista();
   }
   EXPECT_EQ(banco_->Contar(), 1);
   EXPECT_THROW(banco_->Ler(bruno), EBancoClientes);

@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "FTeste.form:17:5: field lblTitulo of TFTeste holds a TLabel, but the definition "
                 "makes it a TPanel"},
         BadCase{"FieldWithoutComponent", "lblTitulo: TLabel", "lblOutro: TLabel",
-                "FTeste.form:1:1: field lblTitulo of TFTeste (.Field at BuilderTest.cpp:28) has no "
+                "FTeste.form:1:1: field lblTitulo of TFTeste (.Field at BuilderTest.cpp:31) has no "
                 "component of that name: add 'object lblTitulo: TLabel ... end' to FTeste.form, "
                 "or drop the .Field"},
         BadCase{"UnknownCollectionItemProperty", "Text = 'um'", "Txt = 'um'",
@@ -254,6 +254,9 @@ TEST(Builder, TahomaMeasuresTheRecordedTextHeight) {
 // The bundled face's height is read from the program's copy of its tables; it must agree with
 // the face Qt actually loads for the font, at every size and style a form may use.
 TEST(Builder, TahomaHeightAgreesWithTheLoadedFace) {
+  // As in a program, the carried face is known to Qt before any form font is looked up;
+  // otherwise the first lookup below could load whatever face the system offers instead.
+  RegisterBundledFonts();
   auto fromLoadedFace = [](const TFont& font) {
     const QRawFont raw = QRawFont::fromFont(font.ToQFont());
     const QByteArray os2 = raw.fontTable("OS/2");
@@ -270,7 +273,8 @@ TEST(Builder, TahomaHeightAgreesWithTheLoadedFace) {
         font.SetName(name);
         font.SetHeight(height);
         font.SetStyle(style);
-        SCOPED_TRACE(std::string(name) + " " + std::to_string(height));
+        SCOPED_TRACE(std::string(name) + " " + std::to_string(height) + " style " +
+                     std::to_string(int(style)));
         EXPECT_EQ(MeasureTextHeight(font), fromLoadedFace(font));
       }
     }
