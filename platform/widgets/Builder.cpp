@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <map>
 #include <set>
-#include <source_location>
 #include <stdexcept>
 
 #include "platform/definitions/Diagnostics.h"
@@ -216,12 +215,12 @@ class Builder {
 
   // " (.Field at UCliente.cpp:15)". The file's own name only: the path the compiler recorded
   // may be relative to a build folder the reader of the message never sees.
-  static std::string DeclaredAt(const std::source_location& at) {
-    if (at.line() == 0) return "";
-    const std::string_view path = at.file_name();
+  static std::string DeclaredAt(const FormClass::CodePlace& at) {
+    if (at.line == 0) return "";
+    const std::string_view path = at.file;
     const std::size_t slash = path.find_last_of("/\\");
     const std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    return " (.Field at " + std::string(file) + ":" + std::to_string(at.line()) + ")";
+    return " (.Field at " + std::string(file) + ":" + std::to_string(at.line) + ")";
   }
 
   // The class of the chain whose own definition holds `pos`: the one a fix belongs to.

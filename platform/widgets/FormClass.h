@@ -4,7 +4,6 @@
 
 #include <any>
 #include <functional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -16,12 +15,19 @@
 class TForm;
 
 struct FormClass {
+  // A place in the program's source, for messages. Taken with the compilers' __builtin_FILE and
+  // __builtin_LINE, which every compiler that builds the library has (std::source_location is
+  // missing from some of them).
+  struct CodePlace {
+    const char* file = "";
+    unsigned line = 0;  // 0: unknown
+  };
   struct Field {
     std::string name;
     std::string typeName;  // the component class the field holds, for messages
     // Stores the component in the field; false when it is not of the field's class.
     std::function<bool(TForm&, TComponent*)> bind;
-    std::source_location declaredAt;  // the .Field call, for messages
+    CodePlace declaredAt;  // the .Field call, for messages
   };
   struct Handler {
     std::string name;
@@ -133,19 +139,20 @@ class FormClassBuilder {
     cls_.formName = std::string(file.substr(0, file.rfind('.')));
   }
 
-  // C names its registered class in C::kClassName. `at` is the caller's place, which a message
-  // about the field shows.
+  // C names its registered class in C::kClassName. `file` and `line` are the caller's place,
+  // which a message about the field shows.
   template <class C>
-  FormClassBuilder& Field(std::string name, C* TF::*member,
-                          std::source_location at = std::source_location::current()) {
-    cls_.fields.push_back({std::move(name), C::kClassName,
+  FormClassBuilder& Field(std::string name, C* TF::*member, const char* file = __builtin_FILE(),
+                          unsigned line = __builtin_LINE()) {
+    cls_.fields.push_back({std::move(name),
+                           C::kClassName,
                            [member](TForm& form, TComponent* component) {
                              auto* typed = dynamic_cast<C*>(component);
                              if (!typed) return false;
                              static_cast<TF&>(form).*member = typed;
                              return true;
                            },
-                           at});
+                           {file, line}});
     return *this;
   }
 
