@@ -3,24 +3,8 @@
 # library needs a sanitized program), then runs its tests. Then it gives the same project a
 # broken definition and expects the build to stop at the definition's line and column, with no
 # program linked again.
-file(REMOVE_RECURSE ${BINARY})
-
-function(run what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output
-                  ERROR_VARIABLE output)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "${what} failed (${result}):\n${output}")
-  endif()
-endfunction()
-
-run("configuring the outside project"
-  ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} -G Ninja
-  -DCMAKE_PREFIX_PATH=${PREFIX}
-  -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
-  -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
-  "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
-  "-DCMAKE_EXE_LINKER_FLAGS=${EXE_LINKER_FLAGS}")
-run("building the outside project" ${CMAKE_COMMAND} --build ${BINARY} -j2)
+include(${CMAKE_CURRENT_LIST_DIR}/OutsideBuild.cmake)
+build_outside("the outside project")
 run("the outside project's tests" ${BINARY}/meu_dialogo_tests)
 run("the outside project's tests with the testing kit" ${BINARY}/nome_tests)
 
