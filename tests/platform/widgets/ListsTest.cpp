@@ -726,7 +726,7 @@ TEST_F(OwnerDataTest, TheViewTakesInRowsAsTheUserReachesThem) {
   EXPECT_EQ(model->index(first, 0).data().toString(), "linha " + QString::number(first));
   // Code reaches any row.
   view_->SetItemIndex(kCount / 2);
-  EXPECT_EQ(view_->ItemIndex(), kCount / 2);
+  ASSERT_EQ(view_->ItemIndex(), kCount / 2);
   EXPECT_EQ(view_->Selected()->Caption(), "linha 500000");
   EXPECT_GT(model->rowCount(), kCount / 2);
   // A smaller count drops the rows past it; the rows reached so far stay within a larger one.
