@@ -724,6 +724,16 @@ TEST_F(OwnerDataTest, TheViewTakesInRowsAsTheUserReachesThem) {
   ASSERT_FALSE(asked_.empty());
   EXPECT_GE(*asked_.begin(), first - tree->viewport()->height());
   EXPECT_EQ(model->index(first, 0).data().toString(), "linha " + QString::number(first));
+  // So does paging down with the keyboard past the rows the view held.
+  tree->setFocus();
+  view_->SetItemIndex(0);
+  const int held = model->rowCount();
+  for (int i = 0; i * tree->viewport()->height() / 20 < 2 * held; ++i) {
+    QTest::keyClick(tree, Qt::Key_PageDown);
+    QApplication::processEvents();
+  }
+  EXPECT_GT(view_->ItemIndex(), held);
+  EXPECT_EQ(view_->Selected()->Caption(), "linha " + std::to_string(view_->ItemIndex()));
   // Code reaches any row.
   view_->SetItemIndex(kCount / 2);
   ASSERT_EQ(view_->ItemIndex(), kCount / 2);
