@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
@@ -431,8 +432,13 @@ class TListView::Model : public QAbstractTableModel {
     return view_.ownerData_ ? view_.ownerShown_ : view_.items_.Count();
   }
   // OwnerData mode: Qt asks for more when its scroll bar reaches the end of the rows it holds.
+  // It also asks on every layout of the rows (a column resized, rows changed); there is more
+  // only when the user is at the end, so the rows held do not grow without being reached.
   bool canFetchMore(const QModelIndex& parent) const override {
-    return !parent.isValid() && view_.ownerData_ && view_.ownerShown_ < view_.ownerCount_;
+    if (parent.isValid() || !view_.ownerData_ || view_.ownerShown_ >= view_.ownerCount_)
+      return false;
+    const QScrollBar* bar = view_.TreeWidget()->verticalScrollBar();
+    return bar->value() >= bar->maximum();
   }
   void fetchMore(const QModelIndex& parent) override {
     if (parent.isValid()) return;

@@ -713,6 +713,13 @@ TEST_F(OwnerDataTest, TheViewTakesInRowsAsTheUserReachesThem) {
   EXPECT_GT(first, tree->viewport()->height() / tree->visualRect(model->index(0, 0)).height());
   EXPECT_LT(first, 10000);
   EXPECT_EQ(view_->Items().Count(), kCount);
+  // Laying the rows out again (a column resized) takes in none.
+  for (int width : {40, 60, 80}) {
+    view_->Columns()[0].SetWidth(width);
+    tree->doItemsLayout();
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(model->rowCount(), first);
   // Scrolling to the end of what the view holds brings in more, shown with the program's data.
   QScrollBar* bar = tree->verticalScrollBar();
   bar->setValue(bar->maximum());
