@@ -27,6 +27,8 @@ const FormClass& TFListaClientes::Class() {
           .Handler("edtPesquisaEnter", &TFListaClientes::edtPesquisaEnter)
           .Handler("edtPesquisaExit", &TFListaClientes::edtPesquisaExit)
           .Handler("lvClientesDblClick", &TFListaClientes::lvClientesDblClick)
+          .Handler("lvClientesData", &TFListaClientes::lvClientesData)
+          .Handler("lvClientesColumnClick", &TFListaClientes::lvClientesColumnClick)
           .Handler("actNovoExecute", &TFListaClientes::actNovoExecute)
           .Handler("actAlterarExecute", &TFListaClientes::actAlterarExecute)
           .Handler("actExcluirExecute", &TFListaClientes::actExcluirExecute)
@@ -37,9 +39,6 @@ const FormClass& TFListaClientes::Class() {
 
 void TFListaClientes::FormCreate(TObject* Sender) {
   TFPadraoLista::FormCreate(Sender);
-  // Events that take more than the sender are set here rather than in the definition.
-  lvClientes->OnData = [this](TObject*, TListItem* item) { PreencherLinha(item); };
-  lvClientes->OnColumnClick = [this](TObject*, TListColumn* coluna) { ColunaClicada(coluna); };
   SetActiveControl(edtPesquisa);
 }
 
@@ -74,7 +73,7 @@ void TFListaClientes::Atualizar(std::int64_t codigo, int linha) {
   if (quantidade > 0) lvClientes->SetItemIndex(std::min(linha, quantidade - 1));
 }
 
-void TFListaClientes::PreencherLinha(TListItem* item) {
+void TFListaClientes::lvClientesData(TObject*, TListItem* item) {
   if (!cursor_ || item->Index() >= cursor_->Quantidade()) return;
   const TCliente& c = cursor_->Linha(item->Index());
   item->SetCaption(std::to_string(c.Codigo));
@@ -86,7 +85,7 @@ void TFListaClientes::PreencherLinha(TListItem* item) {
   item->SubItems().Add(c.Ativo ? "Sim" : "Não");
 }
 
-void TFListaClientes::ColunaClicada(TListColumn* coluna) {
+void TFListaClientes::lvClientesColumnClick(TObject*, TListColumn* coluna) {
   // The columns stand in the order of TColunaCliente; a second click reverses the order.
   const auto nova = static_cast<TColunaCliente>(coluna->Index());
   consulta_.Decrescente = nova == consulta_.Coluna && !consulta_.Decrescente;

@@ -37,6 +37,8 @@ class TFListaClientes : public TFPadraoLista {
   void edtPesquisaEnter(TObject* Sender);
   void edtPesquisaExit(TObject* Sender);
   void lvClientesDblClick(TObject* Sender);
+  void lvClientesData(TObject* Sender, TListItem* Item);
+  void lvClientesColumnClick(TObject* Sender, TListColumn* Column);
   void actNovoExecute(TObject* Sender);
   void actAlterarExecute(TObject* Sender);
   void actExcluirExecute(TObject* Sender);
@@ -55,8 +57,6 @@ class TFListaClientes : public TFPadraoLista {
   // Runs the query again and shows its first screen, with the row of `codigo` selected (or
   // row `linha` when that customer is not in the list).
   void Atualizar(std::int64_t codigo = 0, int linha = 0);
-  void ColunaClicada(TListColumn* coluna);
-  void PreencherLinha(TListItem* item);
   // The customer of the selected row, or nullptr.
   const TCliente* Selecionado();
 

@@ -1,17 +1,24 @@
 #include "platform/widgets/Lists.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTreeView>
 #include <QWidget>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 
@@ -421,8 +428,26 @@ class TListView::Model : public QAbstractTableModel {
   explicit Model(TListView& view) : view_(view) {}
 
   int rowCount(const QModelIndex& parent) const override {
-    return parent.isValid() ? 0 : view_.items_.Count();
+    if (parent.isValid()) return 0;
+    return view_.ownerData_ ? view_.ownerShown_ : view_.items_.Count();
   }
+  // OwnerData mode: Qt asks for more when its scroll bar reaches the end of the rows it holds.
+  // It also asks on every layout of the rows (a column resized, rows changed); there is more
+  // only when the user is at the end, so the rows held do not grow without being reached.
+  bool canFetchMore(const QModelIndex& parent) const override {
+    if (parent.isValid() || !view_.ownerData_ || view_.ownerShown_ >= view_.ownerCount_)
+      return false;
+    const QScrollBar* bar = view_.TreeWidget()->verticalScrollBar();
+    return bar->value() >= bar->maximum();
+  }
+  void fetchMore(const QModelIndex& parent) override {
+    if (parent.isValid()) return;
+    // Doubling keeps the relayouts of a scroll to the end of a million rows to a few.
+    view_.ShowOwnerRows(int(std::min<std::int64_t>(
+        INT32_MAX, std::max<std::int64_t>(kOwnerRowsFirst, 2 * std::int64_t(view_.ownerShown_)))));
+  }
+  // The rows Qt is told of first: several screens, laid out in a fraction of a millisecond.
+  static constexpr int kOwnerRowsFirst = 256;
   int columnCount(const QModelIndex& parent) const override {
     if (parent.isValid()) return 0;
     return view_.viewStyle_ == vsReport ? std::max(1, view_.columns_.Count()) : 1;
@@ -481,9 +506,11 @@ class TListView::Model : public QAbstractTableModel {
 
 namespace {
 
-// Paints a cell as Qt does, with the list view's choices: only the caption shows the selection
-// unless the whole row does, none shows it while the list has no focus and hides it, and grid
-// lines run along each cell's right and bottom edges.
+// Paints a cell as the style's item view does, with the list view's choices: only the caption
+// shows the selection unless the whole row does, none shows it while the list has no focus and
+// hides it, and grid lines run along each cell's right and bottom edges. The text is laid out
+// once per cell (the style's own path lays it out three times: to size, to elide and to draw),
+// which is most of the time a screen of rows takes to paint.
 class ListViewDelegate : public QStyledItemDelegate {
  public:
   ListViewDelegate(const TListView& view, QObject* parent)
@@ -492,10 +519,34 @@ class ListViewDelegate : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
     QStyleOptionViewItem o(option);
+    initStyleOption(&o, index);
     const bool unfocused = option.widget && !option.widget->hasFocus();
     if ((!view_.RowSelect() && index.column() > 0) || (view_.HideSelection() && unfocused))
       o.state &= ~QStyle::State_Selected;
-    QStyledItemDelegate::paint(painter, o, index);
+    const QWidget* widget = o.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    painter->save();
+    painter->setClipRect(o.rect);
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &o, painter, widget);
+    QPalette::ColorGroup group =
+        o.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(o.state & QStyle::State_Active)) group = QPalette::Inactive;
+    if (!o.text.isEmpty()) {
+      painter->setPen(o.palette.color(
+          group, o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+      DrawText(painter, o, style);
+    }
+    if (o.state & QStyle::State_HasFocus) {
+      QStyleOptionFocusRect focus;
+      focus.QStyleOption::operator=(o);
+      focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &o, widget);
+      focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+      focus.backgroundColor = o.palette.color(
+          o.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
+          o.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+      style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
+    painter->restore();
     if (view_.GridLines()) {
       painter->save();
       painter->setPen(option.palette.color(QPalette::Midlight));
@@ -505,7 +556,54 @@ class ListViewDelegate : public QStyledItemDelegate {
     }
   }
 
+  // Every row is as tall as a line of the font, so an OwnerData list is not asked for a row
+  // only to measure it.
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!view_.OwnerData()) return QStyledItemDelegate::sizeHint(option, index);
+    QStyleOptionViewItem o(option);
+    o.features = QStyleOptionViewItem::HasDisplay;
+    o.text = QStringLiteral("Xg");
+    o.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    const QWidget* widget = o.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    return style->sizeFromContents(QStyle::CT_ItemViewItem, &o, QSize(), widget);
+  }
+
  private:
+  // One line, within the style's margins, aligned as the column is and elided at the end
+  // when it does not fit.
+  static void DrawText(QPainter* painter, const QStyleOptionViewItem& o, const QStyle* style) {
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, o.widget) + 1;
+    const QRect rect = o.rect.adjusted(margin, 0, -margin, 0);
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::ManualWrap);
+    textOption.setTextDirection(o.direction);
+    textOption.setAlignment(QStyle::visualAlignment(o.direction, o.displayAlignment));
+    QString text = o.text;
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    for (bool elided = false;; elided = true) {
+      QTextLayout layout(text, o.font);
+      layout.setTextOption(textOption);
+      layout.beginLayout();
+      QTextLine line = layout.createLine();
+      line.setLineWidth(rect.width());
+      line.setPosition(QPointF(0, 0));
+      const bool oneLine = !layout.createLine().isValid();
+      layout.endLayout();
+      if (!elided && (line.naturalTextWidth() > rect.width() || !oneLine)) {
+        text = o.fontMetrics.elidedText(QString(o.text).replace(QLatin1Char('\n'), ' '),
+                                        o.textElideMode, rect.width());
+        continue;
+      }
+      const QSize size(int(std::ceil(line.naturalTextWidth())), int(std::ceil(line.height())));
+      const QRect at = QStyle::alignedRect(o.direction, o.displayAlignment, size, rect);
+      // The line places itself within the cell's width by the alignment; only the height
+      // is placed here.
+      layout.draw(painter, QPointF(rect.left(), at.top()));
+      return;
+    }
+  }
+
   const TListView& view_;
 };
 
@@ -522,12 +620,28 @@ class PaintWatch : public QObject {
   std::function<void()> beforePaint_;
 };
 
+// Runs `beforeEnd` before the view moves to its last row, so End reaches the last of all rows.
+class EndKeyWatch : public QObject {
+ public:
+  explicit EndKeyWatch(std::function<void()> beforeEnd) : beforeEnd_(std::move(beforeEnd)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_End)
+      beforeEnd_();
+    return false;
+  }
+
+ private:
+  std::function<void()> beforeEnd_;
+};
+
 }  // namespace
 
 struct TListView::Hooks {
-  explicit Hooks(std::function<void()> beforePaint) : paintWatch(std::move(beforePaint)) {}
+  Hooks(std::function<void()> beforePaint, std::function<void()> beforeEnd)
+      : paintWatch(std::move(beforePaint)), endKeyWatch(std::move(beforeEnd)) {}
   QObject context;
   PaintWatch paintWatch;
+  EndKeyWatch endKeyWatch;
 };
 
 void TListColumn::SetCaption(const std::string& caption) {
@@ -637,7 +751,7 @@ void TListItems::Clear() {
   Quiet quiet(view_->quiet_);
   view_->model_->beginResetModel();
   items_.clear();
-  if (view_->ownerData_) view_->ownerCount_ = 0;
+  if (view_->ownerData_) view_->ownerCount_ = view_->ownerShown_ = 0;
   view_->DropOwnerItem();
   view_->model_->endResetModel();
 }
@@ -645,7 +759,10 @@ void TListItems::Clear() {
 TListView::TListView(TComponent* owner)
     : TControl(owner, [](TControl&) -> QWidget* { return new QTreeView; }),
       model_(std::make_unique<Model>(*this)),
-      hooks_(std::make_unique<Hooks>([this] { DropOwnerItem(); })),
+      hooks_(std::make_unique<Hooks>([this] { DropOwnerItem(); },
+                                     [this] {
+                                       if (ownerData_) ShowOwnerRows(ownerCount_);
+                                     })),
       ownerItem_(std::make_unique<TListItem>(this)) {
   QTreeView* tree = TreeWidget();
   tree->setRootIsDecorated(false);
@@ -660,6 +777,7 @@ TListView::TListView(TComponent* owner)
   tree->header()->setSectionsClickable(true);
   tree->header()->setSectionsMovable(false);
   tree->viewport()->installEventFilter(&hooks_->paintWatch);
+  tree->installEventFilter(&hooks_->endKeyWatch);
   SetWidth(250);
   SetHeight(150);
   SetViewStyle(vsIcon);
@@ -734,6 +852,7 @@ void TListView::SetOwnerData(bool value) {
   model_->beginResetModel();
   items_.items_.clear();
   ownerCount_ = 0;
+  ownerShown_ = 0;
   ownerData_ = value;
   sortColumn_ = -1;
   DropOwnerItem();
@@ -750,21 +869,34 @@ void TListView::SetItemsCount(int count) {
   }
   Quiet quiet(quiet_);
   DropOwnerItem();
-  if (count > ownerCount_) {
-    model_->beginInsertRows({}, ownerCount_, count - 1);
-    ownerCount_ = count;
+  // The rows reached so far stay reached (a refresh keeps the scroll position), within the
+  // new count; a list that had fewer starts with the first rows.
+  ownerCount_ = count;
+  const int shown = std::min(count, std::max(ownerShown_, Model::kOwnerRowsFirst));
+  if (shown > ownerShown_) {
+    model_->beginInsertRows({}, ownerShown_, shown - 1);
+    ownerShown_ = shown;
     model_->endInsertRows();
-  } else if (count < ownerCount_) {
-    model_->beginRemoveRows({}, count, ownerCount_ - 1);
-    ownerCount_ = count;
+  } else if (shown < ownerShown_) {
+    model_->beginRemoveRows({}, shown, ownerShown_ - 1);
+    ownerShown_ = shown;
     model_->endRemoveRows();
   }
+}
+
+void TListView::ShowOwnerRows(int rows) {
+  rows = std::min(rows, ownerCount_);
+  if (rows <= ownerShown_) return;
+  Quiet quiet(quiet_);
+  model_->beginInsertRows({}, ownerShown_, rows - 1);
+  ownerShown_ = rows;
+  model_->endInsertRows();
 }
 
 void TListView::UpdateItems(int first, int last) {
   DropOwnerItem();
   first = std::max(0, first);
-  last = std::min(last, items_.Count() - 1);
+  last = std::min(last, model_->rowCount({}) - 1);
   if (first <= last)
     emit model_->dataChanged(model_->index(first, 0),
                              model_->index(last, model_->columnCount({}) - 1));
@@ -780,6 +912,7 @@ void TListView::SetItemIndex(int index) {
   if (index < -1 || index >= items_.Count())
     throw std::out_of_range("list item index " + std::to_string(index) + " out of range (count " +
                             std::to_string(items_.Count()) + ")");
+  if (ownerData_) ShowOwnerRows(index + 1);
   Quiet quiet(quiet_);
   QTreeView* tree = TreeWidget();
   if (index == -1) {

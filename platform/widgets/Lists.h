@@ -222,7 +222,9 @@ struct EventTypeName<TLVOwnerDataEvent> {
 // text in it is an integer; a second click on the same column sorts descending.
 //
 // With OwnerData the program keeps the data: it sets the count with SetItemsCount, and OnData
-// fills a passing item for each row about to be shown, so a million rows cost nothing up front.
+// fills a passing item for each row about to be shown, so a million rows cost nothing up front:
+// the view takes in rows as the user scrolls towards them (its scroll bar spans the rows reached
+// so far), and End, or selecting a row by code, takes in the rows up to it.
 // A header click then only raises OnColumnClick; the program sorts its data and calls
 // UpdateItems.
 class TListView : public TControl {
@@ -294,6 +296,10 @@ class TListView : public TControl {
   // holds that row.
   TListItem& RowItem(int row);
   void DropOwnerItem() { ownerRow_ = -1; }
+  // OwnerData mode: Qt's view is told of the first `rows` rows only (at most the count), so
+  // it lays out what the user has reached rather than every row; it asks for more as the user
+  // scrolls to the end of what it holds.
+  void ShowOwnerRows(int rows);
 
   TListColumns columns_{this};
   TListItems items_{this};
@@ -302,6 +308,7 @@ class TListView : public TControl {
   std::unique_ptr<TListItem> ownerItem_;
   int ownerRow_ = -1;
   int ownerCount_ = 0;
+  int ownerShown_ = 0;
   TViewStyle viewStyle_ = vsIcon;
   bool rowSelect_ = false;
   bool readOnly_ = false;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
 #include <QWidget>
@@ -578,6 +579,40 @@ INSTANTIATE_TEST_SUITE_P(
                     PaintCase{"GridLines", false, true, true, true, true, false}),
     [](const auto& info) { return info.param.name; });
 
+// Each column's text is painted at its alignment's side of the cell: the ink of an unselected
+// row falls in the left, middle or right third.
+TEST_F(ListsTest, ListViewPaintsTextAtItsColumnsAlignment) {
+  auto& view = Make<TListView>(330, 120);
+  view.SetViewStyle(vsReport);
+  const TAlignment alignments[] = {taLeftJustify, taCenter, taRightJustify};
+  for (TAlignment a : alignments) {
+    TListColumn& column = view.Columns().Add();
+    column.SetWidth(100);
+    column.SetAlignment(a);
+  }
+  view.Items().Add().SetCaption("-");
+  TListItem& item = view.Items().Add();
+  item.SetCaption("88");
+  item.SubItems().Add("88");
+  item.SubItems().Add("88");
+  ShowForm();
+  QTreeView* tree = view.TreeWidget();
+  const QImage image = tree->viewport()->grab().toImage();
+  const QColor base = tree->palette().color(QPalette::Base);
+  for (int column = 0; column < 3; ++column) {
+    const QRect cell = tree->visualRect(tree->model()->index(1, column));
+    std::vector<int> ink(3);
+    for (int x = cell.left(); x <= cell.right(); ++x)
+      for (int y = cell.top(); y <= cell.bottom(); ++y)
+        if (image.pixelColor(x, y) != base)
+          ++ink[std::min(2, 3 * (x - cell.left()) / cell.width())];
+    std::vector<int> expected(3);
+    expected[column] = 1;
+    EXPECT_EQ((std::vector<int>{ink[0] > 0, ink[1] > 0, ink[2] > 0}), expected)
+        << "column " << column;
+  }
+}
+
 // Rows on demand: a million of them, asked for only as they are shown.
 class OwnerDataTest : public ListsTest {
  protected:
@@ -664,6 +699,62 @@ TEST_F(OwnerDataTest, HeaderClickOnlyTellsTheProgramWhichRefreshesTheRows) {
   asked_.clear();
   tree->viewport()->repaint();
   EXPECT_EQ(asked_, (std::set<int>{0, 1, 2}));
+}
+
+// Qt's view lays out every row it is told of; it is told of the rows the user has reached, and
+// of more as the scroll bar reaches their end, so a million rows are never laid out at once.
+TEST_F(OwnerDataTest, TheViewTakesInRowsAsTheUserReachesThem) {
+  view_->SetItemsCount(kCount);
+  ShowForm();
+  QTreeView* tree = view_->TreeWidget();
+  QAbstractItemModel* model = tree->model();
+  tree->viewport()->repaint();
+  const int first = model->rowCount();
+  EXPECT_GT(first, tree->viewport()->height() / tree->visualRect(model->index(0, 0)).height());
+  EXPECT_LT(first, 10000);
+  EXPECT_EQ(view_->Items().Count(), kCount);
+  // Laying the rows out again (a column resized) takes in none.
+  for (int width : {40, 60, 80}) {
+    view_->Columns()[0].SetWidth(width);
+    tree->doItemsLayout();
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(model->rowCount(), first);
+  // Scrolling to the end of what the view holds brings in more, shown with the program's data.
+  QScrollBar* bar = tree->verticalScrollBar();
+  bar->setValue(bar->maximum());
+  QApplication::processEvents();  // the view lays the new rows out from the event loop
+  EXPECT_GT(model->rowCount(), first);
+  EXPECT_LT(bar->value(), bar->maximum());
+  asked_.clear();
+  tree->viewport()->repaint();
+  ASSERT_FALSE(asked_.empty());
+  EXPECT_GE(*asked_.begin(), first - tree->viewport()->height());
+  EXPECT_EQ(model->index(first, 0).data().toString(), "linha " + QString::number(first));
+  // So does paging down with the keyboard past the rows the view held.
+  tree->setFocus();
+  view_->SetItemIndex(0);
+  const int held = model->rowCount();
+  for (int i = 0; i * tree->viewport()->height() / 20 < 2 * held; ++i) {
+    QTest::keyClick(tree, Qt::Key_PageDown);
+    QApplication::processEvents();
+  }
+  EXPECT_GT(view_->ItemIndex(), held);
+  EXPECT_EQ(view_->Selected()->Caption(), "linha " + std::to_string(view_->ItemIndex()));
+  // Code reaches any row.
+  view_->SetItemIndex(kCount / 2);
+  ASSERT_EQ(view_->ItemIndex(), kCount / 2);
+  EXPECT_EQ(view_->Selected()->Caption(), "linha 500000");
+  EXPECT_GT(model->rowCount(), kCount / 2);
+  // A smaller count drops the rows past it; the rows reached so far stay within a larger one.
+  view_->SetItemsCount(10);
+  EXPECT_EQ(model->rowCount(), 10);
+  view_->SetItemsCount(kCount);
+  EXPECT_GE(model->rowCount(), 10);
+  EXPECT_LT(model->rowCount(), 10000);
+  view_->UpdateItems();
+  tree->viewport()->repaint();
+  EXPECT_EQ(model->index(9, 1).data().toString(), "18");
 }
 
 // ---- Definitions ----
