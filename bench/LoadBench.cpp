@@ -720,8 +720,6 @@ double Median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-}  // namespace
-
 // The first builds in fresh processes, the two sides alternated and the side going first swapped
 // each round; returns the ratios of the pairs.
 std::vector<double> FirstBuilds(int rounds) {
@@ -744,6 +742,8 @@ std::vector<double> FirstBuilds(int rounds) {
       rounds, Median(firstLoad) / 1e3, Median(firstHand) / 1e3);
   return ratios;
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // No window is shown: the offscreen platform builds the same widgets without a display.

@@ -89,9 +89,9 @@ struct PropertyInfo {
   void (*setText)(TObject&, const std::string&) = nullptr;  // String
   // Event: stores the handler, a std::function of the event's type named by eventType.
   void (*setEvent)(TObject&, const std::any&) = nullptr;
-  std::string eventType;                        // Event: "TNotifyEvent", "TCloseEvent", ...
-  void (*clearItems)(TObject&) = nullptr;       // Collection
-  TObject& (*addItem)(TObject&) = nullptr;      // Collection
+  std::string eventType;                    // Event: "TNotifyEvent", "TCloseEvent", ...
+  void (*clearItems)(TObject&) = nullptr;   // Collection
+  TObject& (*addItem)(TObject&) = nullptr;  // Collection
   // Component: stores the component; false when it is not of componentClass.
   bool (*setComponent)(TObject&, TComponent*) = nullptr;
   void (*setStrings)(TObject&, const std::vector<std::string>&) = nullptr;  // StringList
@@ -255,9 +255,7 @@ class ClassBuilder {
   template <Stateless F>
   ClassBuilder& Binary(std::string name, F) {
     PropertyInfo& p = Add(std::move(name), PropertyType::Binary);
-    p.setBytes = [](TObject& o, const std::vector<std::uint8_t>& v) {
-      F{}(static_cast<T&>(o), v);
-    };
+    p.setBytes = [](TObject& o, const std::vector<std::uint8_t>& v) { F{}(static_cast<T&>(o), v); };
     return *this;
   }
   // Limits the numbers the property added last accepts.
