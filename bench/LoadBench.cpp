@@ -12,6 +12,7 @@
 //
 //   padrao_load_bench [--rounds=N] [--first-rounds=N] [Google Benchmark flags]
 //   padrao_load_bench --first=load|hand     one first build in this process; prints its time
+//   padrao_load_bench --first-only [--first-rounds=N]   only the first builds in fresh processes
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -719,6 +720,29 @@ double Median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// The first builds in fresh processes, the two sides alternated and the side going first swapped
+// each round; returns the ratios of the pairs.
+std::vector<double> FirstBuilds(int rounds) {
+  std::vector<double> firstLoad, firstHand, ratios;
+  for (int round = 0; round < rounds; ++round) {
+    const bool loadFirst = round % 2 == 0;
+    const double a = FirstBuildIn(loadFirst ? "load" : "hand");
+    const double b = FirstBuildIn(loadFirst ? "hand" : "load");
+    const double load = loadFirst ? a : b;
+    const double hand = loadFirst ? b : a;
+    if (load > 0 && hand > 0) {
+      firstLoad.push_back(load);
+      firstHand.push_back(hand);
+      ratios.push_back(load / hand);
+    }
+  }
+  std::printf(
+      "  first menu form in a fresh process (median of %d): load %.0f us, hand-built "
+      "%.0f us\n",
+      rounds, Median(firstLoad) / 1e3, Median(firstHand) / 1e3);
+  return ratios;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -726,10 +750,15 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   int rounds = 15;
   int firstRounds = 15;
+  bool firstOnly = false;
   std::vector<char*> args;
   bool minTimeGiven = false;
   for (int i = 0; i < argc; ++i) {
     if (std::strncmp(argv[i], "--first=", 8) == 0) return FirstBuild(argv[i] + 8);
+    if (std::strcmp(argv[i], "--first-only") == 0) {
+      firstOnly = true;
+      continue;
+    }
     if (std::strncmp(argv[i], "--rounds=", 9) == 0) {
       rounds = std::max(1, std::atoi(argv[i] + 9));
       continue;
@@ -740,6 +769,10 @@ int main(int argc, char** argv) {
     }
     minTimeGiven = minTimeGiven || std::strncmp(argv[i], "--benchmark_min_time", 20) == 0;
     args.push_back(argv[i]);
+  }
+  if (firstOnly) {
+    std::printf("load_menu_first_vs_hand_built: %.3f\n", Median(FirstBuilds(firstRounds)));
+    return 0;
   }
   static char minTime[] = "--benchmark_min_time=0.05";
   if (!minTimeGiven) args.push_back(minTime);
@@ -807,24 +840,7 @@ int main(int argc, char** argv) {
   std::printf("  menu form: load %.0f bytes, hand-built %.0f bytes\n", menuLoadBytes,
               menuHandBytes);
 
-  // Fresh processes, the two sides alternated and the side going first swapped each round.
-  std::vector<double> firstLoad, firstHand;
-  for (int round = 0; round < firstRounds; ++round) {
-    const bool loadFirst = round % 2 == 0;
-    const double a = FirstBuildIn(loadFirst ? "load" : "hand");
-    const double b = FirstBuildIn(loadFirst ? "hand" : "load");
-    const double load = loadFirst ? a : b;
-    const double hand = loadFirst ? b : a;
-    if (load > 0 && hand > 0) {
-      firstLoad.push_back(load);
-      firstHand.push_back(hand);
-      ratios["load_menu_first_vs_hand_built"].push_back(load / hand);
-    }
-  }
-  std::printf(
-      "  first menu form in a fresh process (median of %d): load %.0f us, hand-built "
-      "%.0f us\n",
-      firstRounds, Median(firstLoad) / 1e3, Median(firstHand) / 1e3);
+  ratios["load_menu_first_vs_hand_built"] = FirstBuilds(firstRounds);
 
   std::printf("\nmedians over %d rounds of the ratios within each round:\n", rounds);
   for (const auto& [name, values] : ratios)

@@ -82,19 +82,21 @@ struct PropertyInfo {
 
   // The setter for the property's type; the builder calls the one that fits. A setter refuses a
   // value it cannot take (a picture that does not decode) by throwing std::invalid_argument,
-  // leaving its object as it was; the builder reports the message at the value's place.
-  std::function<void(TObject&, std::int64_t)> setNumber;      // Integer, Boolean, Enum, Set
-  std::function<void(TObject&, const std::string&)> setText;  // String
+  // leaving its object as it was; the builder reports the message at the value's place. Plain
+  // functions, made by ClassBuilder from stateless callables: a registry of some hundred
+  // properties is made with no allocation per setter, and an entry stays small.
+  void (*setNumber)(TObject&, std::int64_t) = nullptr;      // Integer, Boolean, Enum, Set
+  void (*setText)(TObject&, const std::string&) = nullptr;  // String
   // Event: stores the handler, a std::function of the event's type named by eventType.
-  std::function<void(TObject&, const std::any&)> setEvent;
-  std::string eventType;                      // Event: "TNotifyEvent", "TCloseEvent", ...
-  std::function<void(TObject&)> clearItems;   // Collection
-  std::function<TObject&(TObject&)> addItem;  // Collection
+  void (*setEvent)(TObject&, const std::any&) = nullptr;
+  std::string eventType;                    // Event: "TNotifyEvent", "TCloseEvent", ...
+  void (*clearItems)(TObject&) = nullptr;   // Collection
+  TObject& (*addItem)(TObject&) = nullptr;  // Collection
   // Component: stores the component; false when it is not of componentClass.
-  std::function<bool(TObject&, TComponent*)> setComponent;
-  std::function<void(TObject&, const std::vector<std::string>&)> setStrings;  // StringList
-  std::function<void(TObject&, double)> setFloat;                             // Float
-  std::function<void(TObject&, const std::vector<std::uint8_t>&)> setBytes;   // Binary
+  bool (*setComponent)(TObject&, TComponent*) = nullptr;
+  void (*setStrings)(TObject&, const std::vector<std::string>&) = nullptr;  // StringList
+  void (*setFloat)(TObject&, double) = nullptr;                             // Float
+  void (*setBytes)(TObject&, const std::vector<std::uint8_t>&) = nullptr;   // Binary
 
   std::string TypeName() const;  // "Integer", "TAlign", "set of TAnchorKind", ...
 };
@@ -102,8 +104,8 @@ struct PropertyInfo {
 struct ClassInfo {
   std::string name;
   const ClassInfo* parent = nullptr;
-  // Makes a component owned by `owner`; empty for classes definitions cannot create.
-  std::function<TComponent*(TComponent* owner)> create;
+  // Makes a component owned by `owner`; null for classes definitions cannot create.
+  TComponent* (*create)(TComponent* owner) = nullptr;
   // Whether a component of this class can stand inside a visual parent (controls) or only be
   // owned (action lists and other non-visual components).
   bool visual = false;
@@ -111,7 +113,7 @@ struct ClassInfo {
   // in a menu or in another item): each class they may stand in, and how to put them into it.
   struct Container {
     std::string className;
-    std::function<void(TComponent& container, TComponent& component)> insert;
+    void (*insert)(TComponent& container, TComponent& component) = nullptr;
   };
   std::vector<Container> containers;
   std::vector<PropertyInfo> properties;
@@ -159,7 +161,13 @@ class ClassRegistry {
   std::map<std::string, Family*> familyOf_;  // each declared class name, to its family
 };
 
-// Fills a ClassInfo for a component class T with typed property entries.
+// A callable the registry can call without keeping it: one without state (a lambda that captures
+// nothing), made anew wherever it is called.
+template <class F>
+concept Stateless = std::is_empty_v<F> && std::is_default_constructible_v<F>;
+
+// Fills a ClassInfo for a component class T with typed property entries. Setters are lambdas that
+// capture nothing; each becomes a plain function of the entry.
 template <class T>
 class ClassBuilder {
  public:
@@ -170,91 +178,84 @@ class ClassBuilder {
     info_.visual = visual;
     return *this;
   }
-  // Components of T stand inside a C, which takes them with `insert`; called once for each
-  // class they may stand in.
-  template <class C>
-  ClassBuilder& Container(std::function<void(C&, T&)> insert) {
-    info_.containers.push_back(
-        {C::kClassName, [insert](TComponent& container, TComponent& component) {
-           insert(static_cast<C&>(container), static_cast<T&>(component));
-         }});
+  // Components of T stand inside a C, which takes them with `insert(C&, T&)`; called once for
+  // each class they may stand in.
+  template <class C, Stateless F>
+  ClassBuilder& Container(F) {
+    info_.containers.push_back({C::kClassName, [](TComponent& container, TComponent& component) {
+                                  F{}(static_cast<C&>(container), static_cast<T&>(component));
+                                }});
     return *this;
   }
-  ClassBuilder& Integer(std::string name, std::function<void(T&, int)> set,
-                        std::int64_t minimum = INT32_MIN, std::int64_t maximum = INT32_MAX) {
+  // `set(T&, int)`.
+  template <Stateless F>
+  ClassBuilder& Integer(std::string name, F, std::int64_t minimum = INT32_MIN,
+                        std::int64_t maximum = INT32_MAX) {
     Number(std::move(name), PropertyType::Integer, nullptr,
-           [set](T& t, std::int64_t v) { set(t, int(v)); });
+           [](TObject& o, std::int64_t v) { F{}(static_cast<T&>(o), int(v)); });
     info_.properties.back().minimum = minimum;
     info_.properties.back().maximum = maximum;
     return *this;
   }
-  ClassBuilder& Boolean(std::string name, std::function<void(T&, bool)> set) {
+  // `set(T&, bool)`.
+  template <Stateless F>
+  ClassBuilder& Boolean(std::string name, F) {
     return Number(std::move(name), PropertyType::Boolean, nullptr,
-                  [set](T& t, std::int64_t v) { set(t, v != 0); });
+                  [](TObject& o, std::int64_t v) { F{}(static_cast<T&>(o), v != 0); });
   }
-  // The setter receives the identifier's value from `type`, or the plain number given.
-  ClassBuilder& Enum(std::string name, const EnumType& type, std::function<void(T&, int)> set) {
+  // `set(T&, int)` receives the identifier's value from `type`, or the plain number given.
+  template <Stateless F>
+  ClassBuilder& Enum(std::string name, const EnumType& type, F) {
     return Number(std::move(name), PropertyType::Enum, &type,
-                  [set](T& t, std::int64_t v) { set(t, int(v)); });
+                  [](TObject& o, std::int64_t v) { F{}(static_cast<T&>(o), int(v)); });
   }
-  ClassBuilder& Set(std::string name, const EnumType& element, std::function<void(T&, int)> set) {
+  template <Stateless F>
+  ClassBuilder& Set(std::string name, const EnumType& element, F) {
     return Number(std::move(name), PropertyType::Set, &element,
-                  [set](T& t, std::int64_t v) { set(t, int(v)); });
+                  [](TObject& o, std::int64_t v) { F{}(static_cast<T&>(o), int(v)); });
   }
-  ClassBuilder& String(std::string name, std::function<void(T&, const std::string&)> set) {
-    PropertyInfo p;
-    p.name = std::move(name);
-    p.type = PropertyType::String;
-    p.setText = [set](TObject& o, const std::string& v) { set(static_cast<T&>(o), v); };
-    info_.properties.push_back(std::move(p));
+  // `set(T&, const std::string&)`.
+  template <Stateless F>
+  ClassBuilder& String(std::string name, F) {
+    PropertyInfo& p = Add(std::move(name), PropertyType::String);
+    p.setText = [](TObject& o, const std::string& v) { F{}(static_cast<T&>(o), v); };
     return *this;
   }
-  // An event of type E (TNotifyEvent unless named), bound to handlers of that type only.
-  template <class E = TNotifyEvent>
-  ClassBuilder& Event(std::string name, std::function<void(T&, std::type_identity_t<E>)> set) {
-    PropertyInfo p;
-    p.name = std::move(name);
-    p.type = PropertyType::Event;
+  // An event of type E (TNotifyEvent unless named), bound to handlers of that type only:
+  // `set(T&, E)`.
+  template <class E = TNotifyEvent, Stateless F>
+  ClassBuilder& Event(std::string name, F) {
+    PropertyInfo& p = Add(std::move(name), PropertyType::Event);
     p.eventType = EventTypeName<E>::value;
-    p.setEvent = [set](TObject& o, const std::any& e) {
-      set(static_cast<T&>(o), std::any_cast<const E&>(e));
+    p.setEvent = [](TObject& o, const std::any& e) {
+      F{}(static_cast<T&>(o), std::any_cast<const E&>(e));
     };
-    info_.properties.push_back(std::move(p));
     return *this;
   }
-  // The strings of a ( ) list, in order (Lines.Strings, Items.Strings).
-  ClassBuilder& StringList(std::string name,
-                           std::function<void(T&, const std::vector<std::string>&)> set) {
-    PropertyInfo p;
-    p.name = std::move(name);
-    p.type = PropertyType::StringList;
-    p.setStrings = [set](TObject& o, const std::vector<std::string>& v) {
-      set(static_cast<T&>(o), v);
+  // The strings of a ( ) list, in order (Lines.Strings, Items.Strings):
+  // `set(T&, const std::vector<std::string>&)`.
+  template <Stateless F>
+  ClassBuilder& StringList(std::string name, F) {
+    PropertyInfo& p = Add(std::move(name), PropertyType::StringList);
+    p.setStrings = [](TObject& o, const std::vector<std::string>& v) {
+      F{}(static_cast<T&>(o), v);
     };
-    info_.properties.push_back(std::move(p));
     return *this;
   }
-  // A floating-point number (a date as a day count); a whole number is taken too.
-  ClassBuilder& Float(std::string name, std::function<void(T&, double)> set,
-                      FloatRange range = {}) {
-    PropertyInfo p;
-    p.name = std::move(name);
-    p.type = PropertyType::Float;
+  // A floating-point number (a date as a day count); a whole number is taken too:
+  // `set(T&, double)`.
+  template <Stateless F>
+  ClassBuilder& Float(std::string name, F, FloatRange range = {}) {
+    PropertyInfo& p = Add(std::move(name), PropertyType::Float);
     p.floatRange = range;
-    p.setFloat = [set](TObject& o, double v) { set(static_cast<T&>(o), v); };
-    info_.properties.push_back(std::move(p));
+    p.setFloat = [](TObject& o, double v) { F{}(static_cast<T&>(o), v); };
     return *this;
   }
-  // The bytes of a { } value (Picture.Data).
-  ClassBuilder& Binary(std::string name,
-                       std::function<void(T&, const std::vector<std::uint8_t>&)> set) {
-    PropertyInfo p;
-    p.name = std::move(name);
-    p.type = PropertyType::Binary;
-    p.setBytes = [set](TObject& o, const std::vector<std::uint8_t>& v) {
-      set(static_cast<T&>(o), v);
-    };
-    info_.properties.push_back(std::move(p));
+  // The bytes of a { } value (Picture.Data): `set(T&, const std::vector<std::uint8_t>&)`.
+  template <Stateless F>
+  ClassBuilder& Binary(std::string name, F) {
+    PropertyInfo& p = Add(std::move(name), PropertyType::Binary);
+    p.setBytes = [](TObject& o, const std::vector<std::uint8_t>& v) { F{}(static_cast<T&>(o), v); };
     return *this;
   }
   // Limits the numbers the property added last accepts.
@@ -271,44 +272,43 @@ class ClassBuilder {
     return *this;
   }
   // A property naming another component of the form, which may be declared later in the
-  // definition; C names its registered class in C::kClassName.
-  template <class C>
-  ClassBuilder& Reference(std::string name, std::function<void(T&, C*)> set) {
-    PropertyInfo p;
-    p.name = std::move(name);
-    p.type = PropertyType::Component;
+  // definition; C names its registered class in C::kClassName: `set(T&, C*)`.
+  template <class C, Stateless F>
+  ClassBuilder& Reference(std::string name, F) {
+    PropertyInfo& p = Add(std::move(name), PropertyType::Component);
     p.componentClass = C::kClassName;
-    p.setComponent = [set](TObject& o, TComponent* component) {
+    p.setComponent = [](TObject& o, TComponent* component) {
       auto* typed = dynamic_cast<C*>(component);
       if (component && !typed) return false;
-      set(static_cast<T&>(o), typed);
+      F{}(static_cast<T&>(o), typed);
       return true;
     };
-    info_.properties.push_back(std::move(p));
     return *this;
   }
-  template <class Item>
-  ClassBuilder& Collection(std::string name, const ClassInfo& itemClass,
-                           std::function<void(T&)> clear, std::function<Item&(T&)> add) {
-    PropertyInfo p;
-    p.name = std::move(name);
-    p.type = PropertyType::Collection;
+  // `clear(T&)` empties the collection, `add(T&)` returns a new Item in it.
+  template <class Item, Stateless Clear, Stateless Append>
+  ClassBuilder& Collection(std::string name, const ClassInfo& itemClass, Clear, Append) {
+    PropertyInfo& p = Add(std::move(name), PropertyType::Collection);
     p.itemClass = &itemClass;
-    p.clearItems = [clear](TObject& o) { clear(static_cast<T&>(o)); };
-    p.addItem = [add](TObject& o) -> TObject& { return add(static_cast<T&>(o)); };
-    info_.properties.push_back(std::move(p));
+    p.clearItems = [](TObject& o) { Clear{}(static_cast<T&>(o)); };
+    p.addItem = [](TObject& o) -> TObject& {
+      return static_cast<Item&>(Append{}(static_cast<T&>(o)));
+    };
     return *this;
   }
 
  private:
-  ClassBuilder& Number(std::string name, PropertyType type, const EnumType* enumType,
-                       std::function<void(T&, std::int64_t)> set) {
-    PropertyInfo p;
+  PropertyInfo& Add(std::string name, PropertyType type) {
+    PropertyInfo& p = info_.properties.emplace_back();
     p.name = std::move(name);
     p.type = type;
+    return p;
+  }
+  ClassBuilder& Number(std::string name, PropertyType type, const EnumType* enumType,
+                       void (*set)(TObject&, std::int64_t)) {
+    PropertyInfo& p = Add(std::move(name), type);
     p.enumType = enumType;
-    p.setNumber = [set](TObject& o, std::int64_t v) { set(static_cast<T&>(o), v); };
-    info_.properties.push_back(std::move(p));
+    p.setNumber = set;
     return *this;
   }
   ClassInfo& info_;

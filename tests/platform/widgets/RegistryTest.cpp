@@ -1,8 +1,11 @@
 // Families of classes are built when first looked up, once, whichever thread asks; until then
-// the registry knows only their names.
+// the registry knows only their names. The entries ClassBuilder makes call each setter with the
+// value converted for it.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -129,6 +132,123 @@ TEST(RegistryFamilies, StandardFamiliesDeclareWhatTheyRegister) {
     ASSERT_NE(info, nullptr) << name;
     EXPECT_EQ(info->name, name);
   }
+}
+
+// A component with a field for each kind of property, another class to refuse as a reference,
+// and an item class for its collection.
+struct TLinha : TObject {
+  int width = 0;
+};
+struct TAlvo : TComponent {
+  using TComponent::TComponent;
+  static constexpr const char* kClassName = "TAlvo";
+};
+struct TCaixa : TComponent {
+  using TComponent::TComponent;
+  static constexpr const char* kClassName = "TCaixa";
+  int number = -1;
+  bool flag = false;
+  std::string text;
+  std::vector<std::string> lines;
+  double real = 0;
+  std::vector<std::uint8_t> bytes;
+  TAlvo* target = nullptr;
+  TNotifyEvent onGo;
+  std::vector<std::unique_ptr<TLinha>> rows;
+  TCaixa* inside = nullptr;
+};
+
+TEST(ClassBuilderSetters, EachKindReachesItsFieldConverted) {
+  ClassInfo info;
+  ClassInfo item;
+  const EnumType kind{"TKind", {{"kA", 0}, {"kB", 5}}};
+  ClassBuilder<TCaixa>(info)
+      .Creatable(false)
+      .Container<TCaixa>([](TCaixa& outer, TCaixa& c) { c.inside = &outer; })
+      .Integer("Number", [](TCaixa& c, int v) { c.number = v; })
+      .Boolean("Flag", [](TCaixa& c, bool v) { c.flag = v; })
+      .Enum("Kind", kind, [](TCaixa& c, int v) { c.number = v; })
+      .Set("Kinds", kind, [](TCaixa& c, int v) { c.number = v; })
+      .String("Text", [](TCaixa& c, const std::string& v) { c.text = v; })
+      .StringList("Lines", [](TCaixa& c, const std::vector<std::string>& v) { c.lines = v; })
+      .Float("Real", [](TCaixa& c, double v) { c.real = v; })
+      .Binary("Bytes", [](TCaixa& c, const std::vector<std::uint8_t>& v) { c.bytes = v; })
+      .Reference<TAlvo>("Target", [](TCaixa& c, TAlvo* t) { c.target = t; })
+      .Event("OnGo", [](TCaixa& c, TNotifyEvent e) { c.onGo = std::move(e); })
+      .Collection<TLinha>(
+          "Rows", item, [](TCaixa& c) { c.rows.clear(); },
+          [](TCaixa& c) -> TLinha& { return *c.rows.emplace_back(std::make_unique<TLinha>()); });
+
+  TCaixa box(nullptr);
+  TObject& o = box;
+  auto prop = [&](const char* name) {
+    const PropertyInfo* p = info.FindProperty(name);
+    EXPECT_NE(p, nullptr) << name;
+    return p;
+  };
+  // Creatable makes a component of the class, not a visual one.
+  ASSERT_NE(info.create, nullptr);
+  std::unique_ptr<TComponent> made(info.create(nullptr));
+  EXPECT_NE(dynamic_cast<TCaixa*>(made.get()), nullptr);
+  EXPECT_FALSE(info.visual);
+
+  // Numbers: an Integer is cut to int as the setter takes it; any non-zero Boolean is true.
+  prop("Number")->setNumber(o, 7);
+  EXPECT_EQ(box.number, 7);
+  prop("Flag")->setNumber(o, 2);
+  EXPECT_TRUE(box.flag);
+  prop("Flag")->setNumber(o, 0);
+  EXPECT_FALSE(box.flag);
+  prop("Kind")->setNumber(o, 5);
+  EXPECT_EQ(box.number, 5);
+  EXPECT_EQ(prop("Kind")->enumType, &kind);
+  prop("Kinds")->setNumber(o, 3);
+  EXPECT_EQ(box.number, 3);
+  EXPECT_EQ(prop("Kinds")->type, PropertyType::Set);
+
+  prop("Text")->setText(o, "texto");
+  EXPECT_EQ(box.text, "texto");
+  prop("Lines")->setStrings(o, {"a", "b"});
+  EXPECT_EQ(box.lines, (std::vector<std::string>{"a", "b"}));
+  prop("Real")->setFloat(o, 0.25);
+  EXPECT_EQ(box.real, 0.25);
+  prop("Bytes")->setBytes(o, {1, 2});
+  EXPECT_EQ(box.bytes, (std::vector<std::uint8_t>{1, 2}));
+
+  // A reference takes its class or none, and refuses another class, leaving the field alone.
+  TAlvo target(nullptr);
+  TCaixa other(nullptr);
+  EXPECT_EQ(prop("Target")->componentClass, "TAlvo");
+  EXPECT_TRUE(prop("Target")->setComponent(o, &target));
+  EXPECT_EQ(box.target, &target);
+  EXPECT_FALSE(prop("Target")->setComponent(o, &other));
+  EXPECT_EQ(box.target, &target);
+  EXPECT_TRUE(prop("Target")->setComponent(o, nullptr));
+  EXPECT_EQ(box.target, nullptr);
+
+  // An event stores the handler of its type.
+  int calls = 0;
+  EXPECT_EQ(prop("OnGo")->eventType, "TNotifyEvent");
+  prop("OnGo")->setEvent(o, std::any(TNotifyEvent([&calls](TObject*) { ++calls; })));
+  ASSERT_TRUE(box.onGo);
+  box.onGo(&box);
+  EXPECT_EQ(calls, 1);
+
+  // A collection hands out the item it added, and clears.
+  const PropertyInfo* rows = prop("Rows");
+  EXPECT_EQ(rows->itemClass, &item);
+  TObject& added = rows->addItem(o);
+  ASSERT_EQ(box.rows.size(), 1u);
+  EXPECT_EQ(&added, box.rows[0].get());
+  rows->clearItems(o);
+  EXPECT_TRUE(box.rows.empty());
+
+  // The container entry puts the component into its container.
+  ASSERT_EQ(info.containers.size(), 1u);
+  EXPECT_EQ(info.containers[0].className, "TCaixa");
+  TCaixa outer(nullptr);
+  info.containers[0].insert(outer, box);
+  EXPECT_EQ(box.inside, &outer);
 }
 
 }  // namespace
