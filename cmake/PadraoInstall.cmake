@@ -13,6 +13,7 @@ set(_padrao_exported
   padrao_definitions definitions
   padrao_graphics graphics
   padrao_platform platform
+  padrao_platform_families platform_families
   padrao_forms forms
   padrao_resources icon
   padrao_formcheck formcheck

@@ -520,20 +520,6 @@ bool PressDialogButton(TForm& form, QWidget* focus, bool escape) {
 
 namespace {
 
-const EnumType kModalResult{"TModalResult",
-                            {{"mrNone", mrNone},
-                             {"mrOk", mrOk},
-                             {"mrCancel", mrCancel},
-                             {"mrAbort", mrAbort},
-                             {"mrRetry", mrRetry},
-                             {"mrIgnore", mrIgnore},
-                             {"mrYes", mrYes},
-                             {"mrNo", mrNo},
-                             {"mrClose", mrClose}}};
-const EnumType kCheckBoxState{
-    "TCheckBoxState",
-    {{"cbUnchecked", cbUnchecked}, {"cbChecked", cbChecked}, {"cbGrayed", cbGrayed}}};
-
 // Tab stop and place in the tab order, for the controls that take the focus.
 template <class T>
 void FocusProperties(ClassBuilder<T>& b) {
@@ -545,6 +531,20 @@ void FocusProperties(ClassBuilder<T>& b) {
 }  // namespace
 
 void RegisterButtons(ClassRegistry& r, const ClassInfo& control) {
+  // Made with the family, the first time a definition names one of its classes.
+  static const EnumType kModalResult{"TModalResult",
+                                     {{"mrNone", mrNone},
+                                      {"mrOk", mrOk},
+                                      {"mrCancel", mrCancel},
+                                      {"mrAbort", mrAbort},
+                                      {"mrRetry", mrRetry},
+                                      {"mrIgnore", mrIgnore},
+                                      {"mrYes", mrYes},
+                                      {"mrNo", mrNo},
+                                      {"mrClose", mrClose}}};
+  static const EnumType kCheckBoxState{
+      "TCheckBoxState",
+      {{"cbUnchecked", cbUnchecked}, {"cbChecked", cbChecked}, {"cbGrayed", cbGrayed}}};
   ClassBuilder<TButton> button(r.Add(TButton::kClassName, &control));
   button.Creatable(true);
   CaptionProperty(button);

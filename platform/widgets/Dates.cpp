@@ -377,11 +377,6 @@ void TTimer::Fire() {
 
 namespace {
 
-const EnumType kDateTimeKind{"TDateTimeKind", {{"dtkDate", dtkDate}, {"dtkTime", dtkTime}}};
-const EnumType kDateFormat{"TDTDateFormat", {{"dfShort", dfShort}, {"dfLong", dfLong}}};
-const EnumType kProgressBarOrientation{
-    "TProgressBarOrientation", {{"pbHorizontal", pbHorizontal}, {"pbVertical", pbVertical}}};
-
 // The days a calendar can show; anything else in a definition is refused where it stands.
 constexpr FloatRange kDateRange{kMinDateTime, kMaxDateTime};
 constexpr FloatRange kTimeRange{0, 0.99999999};
@@ -389,6 +384,12 @@ constexpr FloatRange kTimeRange{0, 0.99999999};
 }  // namespace
 
 void RegisterDates(ClassRegistry& r, const ClassInfo& control) {
+  // Made with the family, the first time a definition names one of its classes.
+  static const EnumType kDateTimeKind{"TDateTimeKind",
+                                      {{"dtkDate", dtkDate}, {"dtkTime", dtkTime}}};
+  static const EnumType kDateFormat{"TDTDateFormat", {{"dfShort", dfShort}, {"dfLong", dfLong}}};
+  static const EnumType kProgressBarOrientation{
+      "TProgressBarOrientation", {{"pbHorizontal", pbHorizontal}, {"pbVertical", pbVertical}}};
   ClassBuilder<TDateTimePicker> picker(r.Add(TDateTimePicker::kClassName, &control));
   picker.Creatable(true);
   TextProperties(picker);

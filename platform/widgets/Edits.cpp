@@ -467,15 +467,6 @@ void TMemo::FontChanged() {
 
 namespace {
 
-const EnumType kEditCharCase{
-    "TEditCharCase",
-    {{"ecNormal", ecNormal}, {"ecUpperCase", ecUpperCase}, {"ecLowerCase", ecLowerCase}}};
-const EnumType kScrollStyle{"TScrollStyle",
-                            {{"ssNone", ssNone},
-                             {"ssHorizontal", ssHorizontal},
-                             {"ssVertical", ssVertical},
-                             {"ssBoth", ssBoth}}};
-
 // The first character of a definition's string; none for an empty string.
 char32_t FirstCharacter(const std::string& s) {
   const std::u32string chars = ToQString(s).toStdU32String();
@@ -485,6 +476,15 @@ char32_t FirstCharacter(const std::string& s) {
 }  // namespace
 
 void RegisterEdits(ClassRegistry& r, const ClassInfo& control) {
+  // Made with the family, the first time a definition names one of its classes.
+  static const EnumType kEditCharCase{
+      "TEditCharCase",
+      {{"ecNormal", ecNormal}, {"ecUpperCase", ecUpperCase}, {"ecLowerCase", ecLowerCase}}};
+  static const EnumType kScrollStyle{"TScrollStyle",
+                                     {{"ssNone", ssNone},
+                                      {"ssHorizontal", ssHorizontal},
+                                      {"ssVertical", ssVertical},
+                                      {"ssBoth", ssBoth}}};
   ClassBuilder<TEdit> edit(r.Add(TEdit::kClassName, &control));
   edit.Creatable(true);
   TextProperties(edit);

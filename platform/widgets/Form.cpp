@@ -636,6 +636,20 @@ std::vector<TActionList*> TForm::ActionLists() const {
   return lists;
 }
 
+// With the form rather than the menus: every form runs it when it is built, and a program
+// without menus then runs none of the menus' code.
+std::vector<TMenuItem*> ShortCutMenuItems(const TForm& form) {
+  std::vector<TMenuItem*> items;
+  for (TComponent* c : form.Components()) {
+    auto* item = dynamic_cast<TMenuItem*>(c);
+    if (!item) continue;
+    const TMenu* menu = item->Menu();
+    if (menu && (menu == form.Menu() || dynamic_cast<const TPopupMenu*>(menu)))
+      items.push_back(item);
+  }
+  return items;
+}
+
 bool TForm::IsShortCut(TShortCut shortCut) {
   if (shortCut == scNone) return false;
   for (TActionList* list : ActionLists())

@@ -1043,17 +1043,20 @@ void TListView::SelectionChanged(const std::vector<int>& deselected,
 
 namespace {
 
-const EnumType kComboBoxStyle{"TComboBoxStyle",
-                              {{"csDropDown", csDropDown}, {"csDropDownList", csDropDownList}}};
-const EnumType kViewStyle{
-    "TViewStyle",
-    {{"vsIcon", vsIcon}, {"vsSmallIcon", vsSmallIcon}, {"vsList", vsList}, {"vsReport", vsReport}}};
 constexpr NumberRange kTabOrderRange{-1, 32767};
 constexpr NumberRange kItemIndexRange{-1, INT32_MAX};
 
 }  // namespace
 
 void RegisterLists(ClassRegistry& r, const ClassInfo& control) {
+  // Made with the family, the first time a definition names one of its classes.
+  static const EnumType kComboBoxStyle{
+      "TComboBoxStyle", {{"csDropDown", csDropDown}, {"csDropDownList", csDropDownList}}};
+  static const EnumType kViewStyle{"TViewStyle",
+                                   {{"vsIcon", vsIcon},
+                                    {"vsSmallIcon", vsSmallIcon},
+                                    {"vsList", vsList},
+                                    {"vsReport", vsReport}}};
   ClassBuilder<TComboBox> combo(r.Add(TComboBox::kClassName, &control));
   combo.Creatable(true);
   TextProperties(combo);

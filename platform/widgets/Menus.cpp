@@ -240,18 +240,6 @@ void TControl::SetPopupMenu(TPopupMenu* menu) {
   });
 }
 
-std::vector<TMenuItem*> ShortCutMenuItems(const TForm& form) {
-  std::vector<TMenuItem*> items;
-  for (TComponent* c : form.Components()) {
-    auto* item = dynamic_cast<TMenuItem*>(c);
-    if (!item) continue;
-    const TMenu* menu = item->Menu();
-    if (menu && (menu == form.Menu() || dynamic_cast<const TPopupMenu*>(menu)))
-      items.push_back(item);
-  }
-  return items;
-}
-
 void RegisterMenus(ClassRegistry& r, const ClassInfo& /*control*/) {
   ClassBuilder<TMainMenu>(r.Add(TMainMenu::kClassName, nullptr)).Creatable(false);
   ClassBuilder<TPopupMenu>(r.Add(TPopupMenu::kClassName, nullptr)).Creatable(false);

@@ -13,6 +13,63 @@
 #include "platform/widgets/RegistrationSupport.h"
 #include "platform/widgets/Registry.h"
 
+const EnumType kFontStyle{"TFontStyle",
+                          {{"fsBold", fsBold},
+                           {"fsItalic", fsItalic},
+                           {"fsUnderline", fsUnderline},
+                           {"fsStrikeOut", fsStrikeOut}}};
+const EnumType kCharset{"TFontCharset",
+                        {{"ANSI_CHARSET", ANSI_CHARSET},
+                         {"DEFAULT_CHARSET", DEFAULT_CHARSET},
+                         {"SYMBOL_CHARSET", SYMBOL_CHARSET}},
+                        true};
+const EnumType kColor{"TColor",
+                      {{"clBlack", clBlack},
+                       {"clMaroon", clMaroon},
+                       {"clGreen", clGreen},
+                       {"clOlive", clOlive},
+                       {"clNavy", clNavy},
+                       {"clPurple", clPurple},
+                       {"clTeal", clTeal},
+                       {"clGray", clGray},
+                       {"clSilver", clSilver},
+                       {"clRed", clRed},
+                       {"clLime", clLime},
+                       {"clYellow", clYellow},
+                       {"clBlue", clBlue},
+                       {"clFuchsia", clFuchsia},
+                       {"clAqua", clAqua},
+                       {"clWhite", clWhite},
+                       {"clScrollBar", clScrollBar},
+                       {"clBackground", clBackground},
+                       {"clActiveCaption", clActiveCaption},
+                       {"clInactiveCaption", clInactiveCaption},
+                       {"clMenu", clMenu},
+                       {"clWindow", clWindow},
+                       {"clWindowFrame", clWindowFrame},
+                       {"clMenuText", clMenuText},
+                       {"clWindowText", clWindowText},
+                       {"clCaptionText", clCaptionText},
+                       {"clActiveBorder", clActiveBorder},
+                       {"clInactiveBorder", clInactiveBorder},
+                       {"clAppWorkSpace", clAppWorkSpace},
+                       {"clHighlight", clHighlight},
+                       {"clHighlightText", clHighlightText},
+                       {"clBtnFace", clBtnFace},
+                       {"clBtnShadow", clBtnShadow},
+                       {"clGrayText", clGrayText},
+                       {"clBtnText", clBtnText},
+                       {"clInactiveCaptionText", clInactiveCaptionText},
+                       {"clBtnHighlight", clBtnHighlight},
+                       {"cl3DDkShadow", cl3DDkShadow},
+                       {"cl3DLight", cl3DLight},
+                       {"clInfoText", clInfoText},
+                       {"clInfoBk", clInfoBk}},
+                      true};
+const EnumType kAlignment{
+    "TAlignment",
+    {{"taLeftJustify", taLeftJustify}, {"taRightJustify", taRightJustify}, {"taCenter", taCenter}}};
+
 namespace {
 
 const EnumType kAlign{"TAlign",

@@ -10,62 +10,12 @@
 #include "platform/widgets/Controls.h"
 #include "platform/widgets/Registry.h"
 
-inline const EnumType kFontStyle{"TFontStyle",
-                                 {{"fsBold", fsBold},
-                                  {"fsItalic", fsItalic},
-                                  {"fsUnderline", fsUnderline},
-                                  {"fsStrikeOut", fsStrikeOut}}};
-inline const EnumType kCharset{"TFontCharset",
-                               {{"ANSI_CHARSET", ANSI_CHARSET},
-                                {"DEFAULT_CHARSET", DEFAULT_CHARSET},
-                                {"SYMBOL_CHARSET", SYMBOL_CHARSET}},
-                               true};
-inline const EnumType kColor{"TColor",
-                             {{"clBlack", clBlack},
-                              {"clMaroon", clMaroon},
-                              {"clGreen", clGreen},
-                              {"clOlive", clOlive},
-                              {"clNavy", clNavy},
-                              {"clPurple", clPurple},
-                              {"clTeal", clTeal},
-                              {"clGray", clGray},
-                              {"clSilver", clSilver},
-                              {"clRed", clRed},
-                              {"clLime", clLime},
-                              {"clYellow", clYellow},
-                              {"clBlue", clBlue},
-                              {"clFuchsia", clFuchsia},
-                              {"clAqua", clAqua},
-                              {"clWhite", clWhite},
-                              {"clScrollBar", clScrollBar},
-                              {"clBackground", clBackground},
-                              {"clActiveCaption", clActiveCaption},
-                              {"clInactiveCaption", clInactiveCaption},
-                              {"clMenu", clMenu},
-                              {"clWindow", clWindow},
-                              {"clWindowFrame", clWindowFrame},
-                              {"clMenuText", clMenuText},
-                              {"clWindowText", clWindowText},
-                              {"clCaptionText", clCaptionText},
-                              {"clActiveBorder", clActiveBorder},
-                              {"clInactiveBorder", clInactiveBorder},
-                              {"clAppWorkSpace", clAppWorkSpace},
-                              {"clHighlight", clHighlight},
-                              {"clHighlightText", clHighlightText},
-                              {"clBtnFace", clBtnFace},
-                              {"clBtnShadow", clBtnShadow},
-                              {"clGrayText", clGrayText},
-                              {"clBtnText", clBtnText},
-                              {"clInactiveCaptionText", clInactiveCaptionText},
-                              {"clBtnHighlight", clBtnHighlight},
-                              {"cl3DDkShadow", cl3DDkShadow},
-                              {"cl3DLight", cl3DLight},
-                              {"clInfoText", clInfoText},
-                              {"clInfoBk", clInfoBk}},
-                             true};
-inline const EnumType kAlignment{
-    "TAlignment",
-    {{"taLeftJustify", taLeftJustify}, {"taRightJustify", taRightJustify}, {"taCenter", taCenter}}};
+// Defined in Registration.cpp, so that a family's source has nothing to build at start-up:
+// a program that uses no family then runs none of their code.
+extern const EnumType kFontStyle;
+extern const EnumType kCharset;
+extern const EnumType kColor;
+extern const EnumType kAlignment;
 
 // Font heights are pixels (negative: the character height, positive: the cell); sizes are
 // points, 768 of them being 1024 pixels at 96 pixels per inch. The builder checks the pixel
@@ -109,5 +59,5 @@ void RegisterMenus(ClassRegistry& registry, const ClassInfo& control);
 void RegisterPages(ClassRegistry& registry, const ClassInfo& control);
 void RegisterEdits(ClassRegistry& r, const ClassInfo& control);    // Edits.cpp
 void RegisterButtons(ClassRegistry& r, const ClassInfo& control);  // Buttons.cpp
-void RegisterDates(ClassRegistry& r, const ClassInfo& control);  // Dates.cpp
+void RegisterDates(ClassRegistry& r, const ClassInfo& control);    // Dates.cpp
 void RegisterLists(ClassRegistry& r, const ClassInfo& control);

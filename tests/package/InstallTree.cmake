@@ -21,6 +21,7 @@ set(expected
   include/padrao/testing/FormTester.h
   ${LIBDIR}/libpadrao_forms.a
   ${LIBDIR}/libpadrao_platform.a
+  ${LIBDIR}/libpadrao_platform_families.a
   ${LIBDIR}/libpadrao_formcheck.a
   ${LIBDIR}/libpadrao_testing.a
   ${LIBDIR}/cmake/Padrao/PadraoConfig.cmake
