@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QGlyphRun>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "platform/widgets/RegistrationSupport.h"
 
@@ -527,7 +529,9 @@ class ListViewDelegate : public QStyledItemDelegate {
     QStyle* style = widget ? widget->style() : QApplication::style();
     painter->save();
     painter->setClipRect(o.rect);
-    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &o, painter, widget);
+    if (o.state & QStyle::State_Selected || o.backgroundBrush.style() != Qt::NoBrush ||
+        !PlainItems(style))
+      style->drawPrimitive(QStyle::PE_PanelItemViewItem, &o, painter, widget);
     QPalette::ColorGroup group =
         o.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
     if (group == QPalette::Normal && !(o.state & QStyle::State_Active)) group = QPalette::Inactive;
@@ -572,9 +576,34 @@ class ListViewDelegate : public QStyledItemDelegate {
  private:
   // One line, within the style's margins, aligned as the column is and elided at the end
   // when it does not fit.
-  static void DrawText(QPainter* painter, const QStyleOptionViewItem& o, const QStyle* style) {
+  void DrawText(QPainter* painter, const QStyleOptionViewItem& o, const QStyle* style) const {
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, o.widget) + 1;
     const QRect rect = o.rect.adjusted(margin, 0, -margin, 0);
+    const Shaped& shaped = Shape(o, rect.width());
+    const QRect at = QStyle::alignedRect(o.direction, o.displayAlignment, shaped.size, rect);
+    // The runs are placed within the cell's width by the alignment; only the height is
+    // placed here.
+    const QPointF origin(rect.left(), at.top());
+    for (const QGlyphRun& run : shaped.runs) painter->drawGlyphRun(origin, run);
+  }
+
+  // A cell's text shaped to fit a width: its glyphs, placed as the column aligns them.
+  struct Shaped {
+    QList<QGlyphRun> runs;
+    QSize size;
+  };
+
+  // Shapes a cell's text, or finds it shaped: cities, states and yes/no columns repeat down a
+  // list, and shaping is most of what a cell costs to paint.
+  const Shaped& Shape(const QStyleOptionViewItem& o, int width) const {
+    if (o.font != cacheFont_) {
+      cache_.clear();
+      cacheFont_ = o.font;
+    }
+    const ShapedKey key{o.text, width, int(o.displayAlignment), int(o.direction),
+                        int(o.textElideMode)};
+    if (auto found = cache_.find(key); found != cache_.end()) return found->second;
+    if (cache_.size() >= kShapedCacheSize) cache_.clear();
     QTextOption textOption;
     textOption.setWrapMode(QTextOption::ManualWrap);
     textOption.setTextDirection(o.direction);
@@ -586,23 +615,49 @@ class ListViewDelegate : public QStyledItemDelegate {
       layout.setTextOption(textOption);
       layout.beginLayout();
       QTextLine line = layout.createLine();
-      line.setLineWidth(rect.width());
+      line.setLineWidth(width);
       line.setPosition(QPointF(0, 0));
       const bool oneLine = !layout.createLine().isValid();
       layout.endLayout();
-      if (!elided && (line.naturalTextWidth() > rect.width() || !oneLine)) {
+      if (!elided && (line.naturalTextWidth() > width || !oneLine)) {
         text = o.fontMetrics.elidedText(QString(o.text).replace(QLatin1Char('\n'), ' '),
-                                        o.textElideMode, rect.width());
+                                        o.textElideMode, width);
         continue;
       }
-      const QSize size(int(std::ceil(line.naturalTextWidth())), int(std::ceil(line.height())));
-      const QRect at = QStyle::alignedRect(o.direction, o.displayAlignment, size, rect);
-      // The line places itself within the cell's width by the alignment; only the height
-      // is placed here.
-      layout.draw(painter, QPointF(rect.left(), at.top()));
-      return;
+      Shaped shaped{layout.glyphRuns(),
+                    QSize(int(std::ceil(line.naturalTextWidth())), int(std::ceil(line.height())))};
+      return cache_.emplace(key, std::move(shaped)).first->second;
     }
   }
+
+  // Whether the style paints an item's panel only for a selection or a background brush, so
+  // the call, which works out the style's colours each time, can be left out for the others.
+  bool PlainItems(const QStyle* style) const {
+    if (style != plainChecked_) {
+      const QByteArray name = style->metaObject()->className();
+      plainItems_ = name == "QFusionStyle" || name == "QWindowsStyle";
+      plainChecked_ = style;
+    }
+    return plainItems_;
+  }
+  mutable const QStyle* plainChecked_ = nullptr;
+  mutable bool plainItems_ = false;
+
+  struct ShapedKey {
+    QString text;
+    int width, alignment, direction, elide;
+    bool operator==(const ShapedKey&) const = default;
+  };
+  struct ShapedKeyHash {
+    std::size_t operator()(const ShapedKey& k) const {
+      return qHashMulti(0, k.text, k.width, k.alignment, k.direction, k.elide);
+    }
+  };
+  // A few screens of distinct texts; emptied when full rather than aged, which keeps a lookup
+  // to one hash.
+  static constexpr std::size_t kShapedCacheSize = 512;
+  mutable std::unordered_map<ShapedKey, Shaped, ShapedKeyHash> cache_;
+  mutable QFont cacheFont_;
 
   const TListView& view_;
 };

@@ -613,6 +613,48 @@ TEST_F(ListsTest, ListViewPaintsTextAtItsColumnsAlignment) {
   }
 }
 
+// A view keeps the shaped text of cells between paints. Given a column too narrow for its
+// texts, then a larger font, it must paint what a view made that way from the start paints.
+TEST_F(ListsTest, ListViewRepaintsChangedTextsAsAFreshViewPaintsThem) {
+  auto make = [&](int left, int top, int fontGrowth) -> TListView& {
+    auto& view = Make<TListView>(180, 120);
+    view.SetBounds(left, top, 180, 120);
+    if (fontGrowth) view.Font().SetSize(view.Font().Size() + fontGrowth);
+    view.SetViewStyle(vsReport);
+    for (int i = 0; i < 2; ++i) view.Columns().Add().SetWidth(80);
+    for (const char* city : {"Natal", "Recife", "Natal", "Recife"}) {
+      TListItem& item = view.Items().Add();
+      item.SetCaption(city);
+      item.SubItems().Add("Sim");
+    }
+    return view;
+  };
+  TListView& changed = make(10, 10, 0);
+  ShowForm();
+  QTreeView* tree = changed.TreeWidget();
+  tree->clearFocus();  // the first control takes it, and would show its current cell
+  auto painted = [](TListView& view) {
+    QApplication::processEvents();
+    return view.TreeWidget()->viewport()->grab().toImage();
+  };
+  const QImage wide = painted(changed);
+
+  changed.Columns()[0].SetWidth(24);
+  TListView& narrow = make(200, 10, 0);
+  narrow.Columns()[0].SetWidth(24);
+  const QImage narrowed = painted(changed);
+  EXPECT_NE(narrowed, wide);
+  EXPECT_EQ(narrowed, painted(narrow));
+
+  changed.Font().SetSize(changed.Font().Size() + 6);
+  changed.Columns()[0].SetWidth(40);
+  TListView& large = make(200, 150, 6);
+  large.Columns()[0].SetWidth(40);
+  const QImage enlarged = painted(changed);
+  EXPECT_NE(enlarged, narrowed);
+  EXPECT_EQ(enlarged, painted(large));
+}
+
 // Rows on demand: a million of them, asked for only as they are shown.
 class OwnerDataTest : public ListsTest {
  protected:
