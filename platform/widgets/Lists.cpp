@@ -15,6 +15,7 @@
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QTreeView>
+#include <QVarLengthArray>
 #include <QWidget>
 #include <algorithm>
 #include <charconv>
@@ -532,12 +533,10 @@ class ListViewDelegate : public QStyledItemDelegate {
     if (o.state & QStyle::State_Selected || o.backgroundBrush.style() != Qt::NoBrush ||
         !PlainItems(style))
       style->drawPrimitive(QStyle::PE_PanelItemViewItem, &o, painter, widget);
-    QPalette::ColorGroup group =
-        o.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
-    if (group == QPalette::Normal && !(o.state & QStyle::State_Active)) group = QPalette::Inactive;
     if (!o.text.isEmpty()) {
-      painter->setPen(o.palette.color(
-          group, o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+      painter->setPen(o.palette.color(TextGroup(o.state), o.state & QStyle::State_Selected
+                                                              ? QPalette::HighlightedText
+                                                              : QPalette::Text));
       DrawText(painter, o, style);
     }
     if (o.state & QStyle::State_HasFocus) {
@@ -551,29 +550,93 @@ class ListViewDelegate : public QStyledItemDelegate {
       style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
     }
     painter->restore();
-    if (view_.GridLines()) {
-      painter->save();
-      painter->setPen(option.palette.color(QPalette::Midlight));
-      painter->drawLine(o.rect.bottomLeft(), o.rect.bottomRight());
-      painter->drawLine(o.rect.topRight(), o.rect.bottomRight());
-      painter->restore();
+    DrawGridLines(painter, o.rect, option.palette);
+  }
+
+  // Paints a row none of whose cells shows a selection or the focus, as paint() paints each of
+  // its cells, leaving out what draws nothing for such a row under a plain style: the view's
+  // per-cell set-up, the row's panel and the item's. The model gives each cell a text and an
+  // alignment only. Returns false, having painted nothing, for any other row.
+  bool PaintPlainRow(QPainter* painter, const QStyleOptionViewItem& option,
+                     const QModelIndex& index, const QTreeView& tree) const {
+    QStyle* style = tree.style();
+    if (!PlainItems(style) || tree.alternatingRowColors() || tree.rootIsDecorated() ||
+        tree.isFirstColumnSpanned(index.row(), index.parent()) || painter->hasClipping() ||
+        tree.selectionModel()->rowIntersectsSelection(index.row(), index.parent()) ||
+        (tree.hasFocus() && tree.currentIndex().row() == index.row()))
+      return false;
+    const QAbstractItemModel* model = index.model();
+    QStyleOptionViewItem o(option);
+    o.features = QStyleOptionViewItem::HasDisplay;
+    // The view paints each cell with its palette's current group set this way.
+    if (o.state & QStyle::State_Enabled)
+      o.palette.setCurrentColorGroup(o.state & QStyle::State_Active ? QPalette::Active
+                                                                    : QPalette::Inactive);
+    const QHeaderView* header = tree.header();
+    const int viewWidth = tree.viewport()->width();
+    painter->save();
+    painter->setPen(o.palette.color(TextGroup(o.state), QPalette::Text));
+    QVarLengthArray<QRect, 16> cells;
+    for (int visual = 0, count = header->count(); visual < count; ++visual) {
+      const int column = header->logicalIndex(visual);
+      if (header->isSectionHidden(column)) continue;
+      const QRect cell(tree.columnViewportPosition(column), option.rect.y(),
+                       header->sectionSize(column), option.rect.height());
+      if (cell.right() < 0 || cell.left() >= viewWidth) continue;
+      cells.push_back(cell);
+      const QModelIndex at = model->index(index.row(), column, index.parent());
+      o.text = displayText(model->data(at, Qt::DisplayRole), o.locale);
+      if (o.text.isEmpty()) continue;
+      const QVariant alignment = model->data(at, Qt::TextAlignmentRole);
+      o.displayAlignment =
+          alignment.isValid() ? Qt::Alignment(alignment.toInt()) : option.displayAlignment;
+      o.rect = cell;
+      painter->setClipRect(cell);
+      DrawText(painter, o, style);
     }
+    painter->restore();
+    // Each cell's lines lie inside it, so no other cell's text reaches them.
+    for (const QRect& cell : cells) DrawGridLines(painter, cell, o.palette);
+    return true;
   }
 
   // Every row is as tall as a line of the font, so an OwnerData list is not asked for a row
   // only to measure it.
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     if (!view_.OwnerData()) return QStyledItemDelegate::sizeHint(option, index);
-    QStyleOptionViewItem o(option);
-    o.features = QStyleOptionViewItem::HasDisplay;
-    o.text = QStringLiteral("Xg");
-    o.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-    const QWidget* widget = o.widget;
+    const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
-    return style->sizeFromContents(QStyle::CT_ItemViewItem, &o, QSize(), widget);
+    // Kept, as the style lays out a text to answer, and the view asks on every layout.
+    if (style != rowSizeStyle_ || option.font != rowSizeFont_ ||
+        option.fontMetrics.height() != rowSizeFontHeight_) {
+      QStyleOptionViewItem o(option);
+      o.features = QStyleOptionViewItem::HasDisplay;
+      o.text = QStringLiteral("Xg");
+      o.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+      rowSize_ = style->sizeFromContents(QStyle::CT_ItemViewItem, &o, QSize(), widget);
+      rowSizeStyle_ = style;
+      rowSizeFont_ = option.font;
+      rowSizeFontHeight_ = option.fontMetrics.height();
+    }
+    return rowSize_;
   }
 
  private:
+  static QPalette::ColorGroup TextGroup(QStyle::State state) {
+    if (!(state & QStyle::State_Enabled)) return QPalette::Disabled;
+    return state & QStyle::State_Active ? QPalette::Normal : QPalette::Inactive;
+  }
+
+  // Lines along the cell's right and bottom edges, when the list shows a grid.
+  void DrawGridLines(QPainter* painter, const QRect& cell, const QPalette& palette) const {
+    if (!view_.GridLines()) return;
+    painter->save();
+    painter->setPen(palette.color(QPalette::Midlight));
+    painter->drawLine(cell.bottomLeft(), cell.bottomRight());
+    painter->drawLine(cell.topRight(), cell.bottomRight());
+    painter->restore();
+  }
+
   // One line, within the style's margins, aligned as the column is and elided at the end
   // when it does not fit.
   void DrawText(QPainter* painter, const QStyleOptionViewItem& o, const QStyle* style) const {
@@ -613,6 +676,7 @@ class ListViewDelegate : public QStyledItemDelegate {
     for (bool elided = false;; elided = true) {
       QTextLayout layout(text, o.font);
       layout.setTextOption(textOption);
+      layout.setCacheEnabled(true);
       layout.beginLayout();
       QTextLine line = layout.createLine();
       line.setLineWidth(width);
@@ -630,8 +694,9 @@ class ListViewDelegate : public QStyledItemDelegate {
     }
   }
 
-  // Whether the style paints an item's panel only for a selection or a background brush, so
-  // the call, which works out the style's colours each time, can be left out for the others.
+  // Whether the style paints an item's panel only for a selection or a background brush, and a
+  // row's panel only for a selection or alternate rows, so the calls, which work out the style's
+  // colours each time, can be left out for the others.
   bool PlainItems(const QStyle* style) const {
     if (style != plainChecked_) {
       const QByteArray name = style->metaObject()->className();
@@ -642,6 +707,11 @@ class ListViewDelegate : public QStyledItemDelegate {
   }
   mutable const QStyle* plainChecked_ = nullptr;
   mutable bool plainItems_ = false;
+
+  mutable QSize rowSize_;
+  mutable const QStyle* rowSizeStyle_ = nullptr;
+  mutable QFont rowSizeFont_;
+  mutable int rowSizeFontHeight_ = 0;
 
   struct ShapedKey {
     QString text;
@@ -660,6 +730,18 @@ class ListViewDelegate : public QStyledItemDelegate {
   mutable QFont cacheFont_;
 
   const TListView& view_;
+};
+
+// The list view's Qt view. Most rows of a screen show neither the selection nor the focus; the
+// delegate paints those in one go, which takes a fraction of the view's cell-by-cell path.
+class ListTree : public QTreeView {
+ protected:
+  void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+    const auto* delegate = dynamic_cast<const ListViewDelegate*>(itemDelegate());
+    if (!delegate || !delegate->PaintPlainRow(painter, option, index, *this))
+      QTreeView::drawRow(painter, option, index);
+  }
 };
 
 // Drops the passing item before each paint, so a repaint (Invalidate) asks OnData again.
@@ -812,7 +894,7 @@ void TListItems::Clear() {
 }
 
 TListView::TListView(TComponent* owner)
-    : TControl(owner, [](TControl&) -> QWidget* { return new QTreeView; }),
+    : TControl(owner, [](TControl&) -> QWidget* { return new ListTree; }),
       model_(std::make_unique<Model>(*this)),
       hooks_(std::make_unique<Hooks>([this] { DropOwnerItem(); },
                                      [this] {

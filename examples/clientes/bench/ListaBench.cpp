@@ -1,6 +1,6 @@
 // The customer list against Qt SQL alone, on 100,000 customers, offscreen. Each round measures
-// the list and then a bare QSqlQuery running the same SQL and reading the same rows, so both see
-// the same machine state; the figures are the ratios of the medians.
+// the list and a bare QSqlQuery running the same SQL and reading the same rows, one right after
+// the other, so both see the same machine state; the figures are the ratios of the medians.
 //   example_list_open_100k_vs_bare_query     in the open window, the list's query run and the
 //                                            list view's first screen painted
 //   example_list_filter_100k_vs_bare_query   one character typed into the search edit until the
@@ -134,9 +134,14 @@ int main(int argc, char** argv) {
   nua.open();
 
   std::vector<double> abrir, abrirNua, filtrar, filtrarNua;
+  // The rows the list asks for to paint its first screen, which the bare query reads too. The
+  // first round learns them; every round shows the same rows.
+  int linhasAbrir = 0, linhasFiltrar = 0;
   for (int rodada = 0; rodada < rodadas; ++rodada) {
+    // Which of the two runs first alternates, so neither gains from the caches the other warmed
+    // (the file's pages, SQLite's code); the first round runs the list first to learn its rows.
+    const bool nuaPrimeiro = rodada % 2 == 1;
     auto lista = MakeForm<TFListaClientes>();
-    // The rows the list asks for to paint its first screen, which the bare query then reads.
     int linhas = 0;
     const auto preencher = lista->lvClientes->OnData;
     lista->lvClientes->OnData = [&](TObject* s, TListItem* item) {
@@ -148,23 +153,33 @@ int main(int argc, char** argv) {
     lista->Show();
     QApplication::processEvents();
     QWidget* janela = lista->lvClientes->TreeWidget()->viewport();
+    const auto abrirNuaUmaVez = [&] {
+      abrirNua.push_back(Medir([&] { ConsultaNua(nua, lista->Consulta(), linhasAbrir); }));
+    };
+    if (nuaPrimeiro) abrirNuaUmaVez();
     abrir.push_back(Medir([&] {
       lista->DefinirBanco(*banco);
       janela->repaint();
     }));
-    const int linhasAbrir = linhas;
-    abrirNua.push_back(Medir([&] { ConsultaNua(nua, lista->Consulta(), linhasAbrir); }));
+    linhasAbrir = linhas;
+    if (!nuaPrimeiro) abrirNuaUmaVez();
 
     // One keystroke: "Silv" becomes "Silva".
     lista->edtPesquisa->SetText("Silv");
     janela->repaint();
+    TConsultaClientes filtrada = lista->Consulta();
+    filtrada.Filtro = "Silva";
+    const auto filtrarNuaUmaVez = [&] {
+      filtrarNua.push_back(Medir([&] { ConsultaNua(nua, filtrada, linhasFiltrar); }));
+    };
+    if (nuaPrimeiro) filtrarNuaUmaVez();
     linhas = 0;
     filtrar.push_back(Medir([&] {
       lista->edtPesquisa->SetText("Silva");
       janela->repaint();
     }));
-    const int linhasFiltrar = linhas;
-    filtrarNua.push_back(Medir([&] { ConsultaNua(nua, lista->Consulta(), linhasFiltrar); }));
+    linhasFiltrar = linhas;
+    if (!nuaPrimeiro) filtrarNuaUmaVez();
     if (rodada == 0)
       std::printf("first screen: %d rows on opening, %d filtered (of %d)\n", linhasAbrir,
                   linhasFiltrar, banco->Contar(lista->Consulta()));

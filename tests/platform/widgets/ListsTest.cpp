@@ -655,6 +655,65 @@ TEST_F(ListsTest, ListViewRepaintsChangedTextsAsAFreshViewPaintsThem) {
   EXPECT_EQ(enlarged, painted(large));
 }
 
+struct PlainRowCase {
+  const char* name;
+  friend void PrintTo(const PlainRowCase& c, std::ostream* os) { *os << c.name; }
+  bool gridLines, enabled;
+  int scrolledBy;
+};
+
+class ListViewPlainRows : public ListsTest, public testing::WithParamInterface<PlainRowCase> {};
+
+// Rows that show neither the selection nor the focus are painted in one go, the others cell by
+// cell. A selected row of an unfocused list that hides its selection takes the second way and
+// must look as it did unselected: aligned, elided and multi-line texts, grid lines, a disabled
+// list and one scrolled sideways.
+TEST_P(ListViewPlainRows, LookAsTheCellByCellPathPaintsThem) {
+  const PlainRowCase& c = GetParam();
+  auto& view = Make<TListView>(260, 140);
+  view.SetViewStyle(vsReport);
+  const TAlignment alignments[] = {taRightJustify, taLeftJustify, taCenter, taLeftJustify};
+  const int widths[] = {50, 70, 90, 100};
+  for (int i = 0; i < 4; ++i) {
+    TListColumn& column = view.Columns().Add();
+    column.SetWidth(widths[i]);
+    column.SetAlignment(alignments[i]);
+  }
+  const Strings rows[] = {{"1", "Ana", "Natal", "RN"},
+                          {"22", "Bruno D'Ávila Carvalho", "São Paulo", "SP"},
+                          {"333", "Carla\nSouza", "", "Não"}};
+  for (const Strings& texts : rows) {
+    TListItem& item = view.Items().Add();
+    item.SetCaption(texts[0]);
+    for (std::size_t i = 1; i < texts.size(); ++i) item.SubItems().Add(texts[i]);
+  }
+  view.SetRowSelect(true);
+  view.SetGridLines(c.gridLines);
+  view.SetEnabled(c.enabled);
+  ShowForm();
+  QTreeView* tree = view.TreeWidget();
+  tree->clearFocus();
+  tree->horizontalScrollBar()->setValue(c.scrolledBy);
+  ASSERT_EQ(tree->horizontalScrollBar()->value(), c.scrolledBy);
+  auto painted = [&] {
+    QApplication::processEvents();
+    return tree->viewport()->grab().toImage();
+  };
+  const QImage plain = painted();
+  for (int row = 0; row < 3; ++row) {
+    view.SetItemIndex(row);
+    tree->horizontalScrollBar()->setValue(c.scrolledBy);  // selecting scrolls to the caption
+    EXPECT_TRUE(painted() == plain) << "row " << row;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ListViewPlainRows,
+                         testing::Values(PlainRowCase{"Plain", false, true, 0},
+                                         PlainRowCase{"GridLines", true, true, 0},
+                                         PlainRowCase{"Disabled", true, false, 0},
+                                         PlainRowCase{"ScrolledSideways", true, true, 40}),
+                         [](const auto& info) { return info.param.name; });
+
 // Rows on demand: a million of them, asked for only as they are shown.
 class OwnerDataTest : public ListsTest {
  protected:
