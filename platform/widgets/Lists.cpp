@@ -733,7 +733,7 @@ class ListViewDelegate : public QStyledItemDelegate {
 };
 
 // The list view's Qt view. Most rows of a screen show neither the selection nor the focus; the
-// delegate paints those in one go, which takes a fraction of the view's cell-by-cell path.
+// delegate paints those in one go, without the view's set-up and style calls for each cell.
 class ListTree : public QTreeView {
  protected:
   void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
