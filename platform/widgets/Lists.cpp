@@ -911,6 +911,9 @@ TListView::TListView(TComponent* owner)
   tree->setItemDelegate(new ListViewDelegate(*this, tree));
   tree->setModel(model_.get());
   tree->header()->setStretchLastSection(false);
+  // A column is as wide as it was given, however large the font: Qt's own least width grows
+  // with the header's font, and would widen a narrow column only when the font came first.
+  tree->header()->setMinimumSectionSize(0);
   tree->header()->setSectionsClickable(true);
   tree->header()->setSectionsMovable(false);
   tree->viewport()->installEventFilter(&hooks_->paintWatch);

@@ -614,7 +614,8 @@ TEST_F(ListsTest, ListViewPaintsTextAtItsColumnsAlignment) {
 }
 
 // A view keeps the shaped text of cells between paints. Given a column too narrow for its
-// texts, then a larger font, it must paint what a view made that way from the start paints.
+// texts, then a larger font, it must paint what a view made that way from the start paints;
+// a column keeps the width it was given, however large the font.
 TEST_F(ListsTest, ListViewRepaintsChangedTextsAsAFreshViewPaintsThem) {
   auto make = [&](int left, int top, int fontGrowth) -> TListView& {
     auto& view = Make<TListView>(180, 120);
@@ -646,10 +647,11 @@ TEST_F(ListsTest, ListViewRepaintsChangedTextsAsAFreshViewPaintsThem) {
   EXPECT_NE(narrowed, wide);
   EXPECT_EQ(narrowed, painted(narrow));
 
+  // The same width, now too narrow for a letter of the larger font, whichever came first.
   changed.Font().SetSize(changed.Font().Size() + 6);
-  changed.Columns()[0].SetWidth(40);
   TListView& large = make(200, 150, 6);
-  large.Columns()[0].SetWidth(40);
+  large.Columns()[0].SetWidth(24);
+  EXPECT_EQ(large.Columns()[0].Width(), 24);
   const QImage enlarged = painted(changed);
   EXPECT_NE(enlarged, narrowed);
   EXPECT_EQ(enlarged, painted(large));
