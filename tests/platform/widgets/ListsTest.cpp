@@ -690,6 +690,7 @@ TEST_P(ListViewPlainRows, LookAsTheCellByCellPathPaintsThem) {
     for (std::size_t i = 1; i < texts.size(); ++i) item.SubItems().Add(texts[i]);
   }
   view.SetRowSelect(true);
+  view.SetHideSelection(true);
   view.SetGridLines(c.gridLines);
   view.SetEnabled(c.enabled);
   ShowForm();
