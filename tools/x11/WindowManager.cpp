@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -47,6 +48,13 @@ WindowManager::WindowManager(const std::string& display) {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    // Ready once it manages windows, as a running desktop's manager does; with a cold font
+    // cache it takes the screen well before that, and a program started then is framed late.
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (!x.windowManagerManagesWindows(std::max(left, std::chrono::milliseconds(0))))
+      throw std::runtime_error("openbox took the screen of " + display +
+                               " but managed no window within 10 s");
   } catch (...) {
     stop();
     throw;

@@ -8,6 +8,8 @@
 #include <X11/keysym.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 
@@ -251,6 +253,30 @@ bool XConnection::windowManagerRunning() {
   };
   const std::optional<Window> manager = named(root());
   return manager && named(*manager) == manager;
+}
+
+bool XConnection::windowManagerManagesWindows(std::chrono::milliseconds timeout) {
+  const Atom state = XInternAtom(display_, "WM_STATE", False);
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  // A manager still starting drops what it was asked meanwhile, so each probe gets a short
+  // while and the next is a new window.
+  for (;;) {
+    const Window probe = XCreateSimpleWindow(display_, root(), 0, 0, 1, 1, 0, 0, 0);
+    XMapWindow(display_, probe);
+    XSync(display_, False);
+    bool managed = false;
+    const auto probeDeadline =
+        std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(250));
+    for (;;) {
+      managed = ReadProperty(display_, probe, state, state).has_value();
+      if (managed || std::chrono::steady_clock::now() >= probeDeadline) break;
+      usleep(10000);
+    }
+    XDestroyWindow(display_, probe);
+    XSync(display_, False);
+    if (managed) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+  }
 }
 
 void XConnection::watchTopLevels() {

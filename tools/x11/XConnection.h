@@ -8,6 +8,7 @@
 // libraries' headers.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -74,6 +75,10 @@ class XConnection {
   // True when a window manager has taken the screen: the root window's
   // _NET_SUPPORTING_WM_CHECK names a window that names itself the same way.
   bool windowManagerRunning();
+  // True once the window manager manages a window mapped for the purpose (and destroyed again)
+  // within `timeout`: it holds the screen before it has loaded its theme and fonts, and only
+  // then handles the windows of programs.
+  bool windowManagerManagesWindows(std::chrono::milliseconds timeout);
 
   // From now on records top-level windows being mapped and configured (every child of the root
   // window), for takeTopLevelChanges.
