@@ -48,8 +48,9 @@ WindowManager::WindowManager(const std::string& display) {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    // Ready once it manages windows, as a running desktop's manager does; with a cold font
-    // cache it takes the screen well before that, and a program started then is framed late.
+    // Ready once it manages windows, as a running desktop's manager does: it takes the screen
+    // before it handles requests and drops those made meanwhile, so a program started then
+    // would be framed late.
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (!x.windowManagerManagesWindows(std::max(left, std::chrono::milliseconds(0))))

@@ -76,8 +76,8 @@ class XConnection {
   // _NET_SUPPORTING_WM_CHECK names a window that names itself the same way.
   bool windowManagerRunning();
   // True once the window manager manages a window mapped for the purpose (and destroyed again)
-  // within `timeout`: it holds the screen before it has loaded its theme and fonts, and only
-  // then handles the windows of programs.
+  // within `timeout`: it holds the screen before it handles requests, and drops those made
+  // meanwhile.
   bool windowManagerManagesWindows(std::chrono::milliseconds timeout);
 
   // From now on records top-level windows being mapped and configured (every child of the root
