@@ -41,9 +41,7 @@ ButtonWidget* ButtonOf(const TButton& b) { return static_cast<ButtonWidget*>(b.W
 }  // namespace
 
 TButton::TButton(TComponent* owner)
-    : TControl(owner, [](TControl& self) -> QWidget* {
-        return new ButtonWidget(static_cast<TButton&>(self));
-      }) {
+    : TControl(owner, [](TControl& self) -> QWidget* { return new ButtonWidget(self); }) {
   ButtonWidget* button = ButtonOf(*this);
   // Enter is routed by the form (PressDialogButton), not by Qt's dialog logic.
   button->setAutoDefault(false);
@@ -111,12 +109,12 @@ class CheckBoxWidget : public LinkedWidget<QCheckBox, TCheckBox> {
  protected:
   // Unchecked, checked, then grayed where allowed; Qt's own order puts grayed between them.
   void nextCheckState() override {
-    if (!control_) return QCheckBox::nextCheckState();
+    if (!Control()) return QCheckBox::nextCheckState();
     switch (checkState()) {
       case Qt::Unchecked:
         return setCheckState(Qt::Checked);
       case Qt::Checked:
-        return setCheckState(control_->AllowGrayed() ? Qt::PartiallyChecked : Qt::Unchecked);
+        return setCheckState(Control()->AllowGrayed() ? Qt::PartiallyChecked : Qt::Unchecked);
       case Qt::PartiallyChecked:
         return setCheckState(Qt::Unchecked);
     }
@@ -128,9 +126,7 @@ CheckBoxWidget* CheckBoxOf(const TCheckBox& c) { return static_cast<CheckBoxWidg
 }  // namespace
 
 TCheckBox::TCheckBox(TComponent* owner)
-    : TControl(owner, [](TControl& self) -> QWidget* {
-        return new CheckBoxWidget(static_cast<TCheckBox&>(self));
-      }) {
+    : TControl(owner, [](TControl& self) -> QWidget* { return new CheckBoxWidget(self); }) {
   CheckBoxWidget* box = CheckBoxOf(*this);
   SetTabStop(true);
   SetBounds(0, 0, 97, 17);
@@ -213,7 +209,7 @@ void Uncheck(QAbstractButton* button) {
 
 class RadioButtonWidget : public LinkedWidget<QRadioButton, TRadioButton> {
  public:
-  explicit RadioButtonWidget(TRadioButton& control) : LinkedWidget(control) {
+  explicit RadioButtonWidget(TControl& control) : LinkedWidget(control) {
     setAutoExclusive(false);
   }
 
@@ -233,9 +229,7 @@ RadioButtonWidget* RadioOf(const TRadioButton& r) {
 }  // namespace
 
 TRadioButton::TRadioButton(TComponent* owner)
-    : TControl(owner, [](TControl& self) -> QWidget* {
-        return new RadioButtonWidget(static_cast<TRadioButton&>(self));
-      }) {
+    : TControl(owner, [](TControl& self) -> QWidget* { return new RadioButtonWidget(self); }) {
   RadioButtonWidget* button = RadioOf(*this);
   SetTabStop(true);
   SetBounds(0, 0, 113, 17);

@@ -140,10 +140,12 @@ TDateTimePicker::TDateTimePicker(TComponent* owner)
                [](TControl& self) -> QWidget* {
                  auto* edit = new QDateTimeEdit;
                  edit->setTimeSpec(Qt::UTC);  // no daylight-saving gaps: every day has every hour
-                 auto& picker = static_cast<TDateTimePicker&>(self);
+                 // The picker is still being built here; it is taken as one only when the
+                 // user changes the value.
                  QObject::connect(
-                     edit, &QDateTimeEdit::dateTimeChanged, edit,
-                     [&picker](const QDateTime& v) { picker.UserChanged(FromQDateTime(v)); });
+                     edit, &QDateTimeEdit::dateTimeChanged, edit, [&self](const QDateTime& v) {
+                       static_cast<TDateTimePicker&>(self).UserChanged(FromQDateTime(v));
+                     });
                  return edit;
                }),
       value_(Now()) {

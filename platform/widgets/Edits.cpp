@@ -142,13 +142,13 @@ class EditWidget : public LinkedWidget<QLineEdit, TEdit> {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
-    if (!control_ || !TypesCharacters(*event)) return QLineEdit::keyPressEvent(event);
+    if (!Control() || !TypesCharacters(*event)) return QLineEdit::keyPressEvent(event);
     QString text = event->text();
-    const Filtered filtered = control_->OnKeyPress ? FilterCharacters(this, text) : Filtered::kept;
+    const Filtered filtered = Control()->OnKeyPress ? FilterCharacters(this, text) : Filtered::kept;
     if (filtered == Filtered::freed) return;
     bool changed = filtered == Filtered::changed;
     if (changed && text.isEmpty()) return event->accept();
-    const QString converted = ConvertCase(text, control_->CharCase());
+    const QString converted = ConvertCase(text, Control()->CharCase());
     if (converted != text) {
       text = converted;
       changed = true;
@@ -158,7 +158,7 @@ class EditWidget : public LinkedWidget<QLineEdit, TEdit> {
   }
   void inputMethodEvent(QInputMethodEvent* event) override {
     QString commit = event->commitString();
-    if (!control_ || !control_->OnKeyPress || commit.isEmpty())
+    if (!Control() || !Control()->OnKeyPress || commit.isEmpty())
       return QLineEdit::inputMethodEvent(event);
     const Filtered filtered = FilterCharacters(this, commit);
     if (filtered == Filtered::freed) return;
@@ -169,18 +169,20 @@ class EditWidget : public LinkedWidget<QLineEdit, TEdit> {
   }
   void focusInEvent(QFocusEvent* event) override {
     QLineEdit::focusInEvent(event);
-    if (!control_ || entered || event->reason() == Qt::PopupFocusReason) return;
+    if (!Control() || entered || event->reason() == Qt::PopupFocusReason) return;
     entered = true;
-    if (control_->OnEnter) Guarded([&] { control_->OnEnter(control_); });
+    TEdit* edit = Control();
+    if (edit->OnEnter) Guarded([&] { edit->OnEnter(edit); });
   }
   void focusOutEvent(QFocusEvent* event) override {
     QLineEdit::focusOutEvent(event);
     // Another window or a menu taking the keyboard leaves the edit the focus of its window.
-    if (!control_ || !entered || event->reason() == Qt::ActiveWindowFocusReason ||
+    if (!Control() || !entered || event->reason() == Qt::ActiveWindowFocusReason ||
         event->reason() == Qt::PopupFocusReason)
       return;
     entered = false;
-    if (control_->OnExit) Guarded([&] { control_->OnExit(control_); });
+    TEdit* edit = Control();
+    if (edit->OnExit) Guarded([&] { edit->OnExit(edit); });
   }
 };
 
@@ -189,9 +191,7 @@ EditWidget* EditOf(const TEdit& edit) { return static_cast<EditWidget*>(edit.Wid
 }  // namespace
 
 TEdit::TEdit(TComponent* owner)
-    : TControl(owner, [](TControl& self) -> QWidget* {
-        return new EditWidget(static_cast<TEdit&>(self));
-      }) {
+    : TControl(owner, [](TControl& self) -> QWidget* { return new EditWidget(self); }) {
   EditWidget* editor = EditOf(*this);
   SetTabStop(true);
   SetMaxLength(0);
@@ -281,11 +281,11 @@ class MemoWidget : public LinkedWidget<QPlainTextEdit, TMemo> {
   // How many of `wanted` more characters fit under the memo's MaxLength, counting the selection
   // the new text replaces.
   int Room(int wanted) const {
-    if (!control_ || control_->MaxLength() == 0) return wanted;
+    if (!Control() || Control()->MaxLength() == 0) return wanted;
     const QTextCursor cursor = textCursor();
     const int length = document()->characterCount() - 1;  // the last block's end is not text
     const int selected = cursor.selectionEnd() - cursor.selectionStart();
-    return std::clamp(control_->MaxLength() - (length - selected), 0, wanted);
+    return std::clamp(Control()->MaxLength() - (length - selected), 0, wanted);
   }
 
  private:
@@ -301,7 +301,7 @@ class MemoWidget : public LinkedWidget<QPlainTextEdit, TMemo> {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
-    if (!control_ || !control_->OnKeyPress || !TypesCharacters(*event)) return Type(event);
+    if (!Control() || !Control()->OnKeyPress || !TypesCharacters(*event)) return Type(event);
     QString text = event->text();
     const Filtered filtered = FilterCharacters(this, text);
     if (filtered == Filtered::freed) return;
@@ -310,7 +310,7 @@ class MemoWidget : public LinkedWidget<QPlainTextEdit, TMemo> {
     DeliverReplaced(event, text, [this](QKeyEvent* e) { Type(e); });
   }
   void insertFromMimeData(const QMimeData* source) override {
-    if (!control_ || control_->MaxLength() == 0 || !source->hasText())
+    if (!Control() || Control()->MaxLength() == 0 || !source->hasText())
       return QPlainTextEdit::insertFromMimeData(source);
     QString text = source->text();
     text.remove(QLatin1Char('\r'));
@@ -320,7 +320,7 @@ class MemoWidget : public LinkedWidget<QPlainTextEdit, TMemo> {
   void inputMethodEvent(QInputMethodEvent* event) override {
     QString commit = event->commitString();
     Filtered filtered = Filtered::kept;
-    if (control_ && control_->OnKeyPress && !commit.isEmpty()) {
+    if (Control() && Control()->OnKeyPress && !commit.isEmpty()) {
       filtered = FilterCharacters(this, commit);
       if (filtered == Filtered::freed) return;
     }
@@ -412,9 +412,7 @@ class MemoLines : public TStrings {
 }  // namespace
 
 TMemo::TMemo(TComponent* owner)
-    : TControl(owner, [](TControl& self) -> QWidget* {
-        return new MemoWidget(static_cast<TMemo&>(self));
-      }) {
+    : TControl(owner, [](TControl& self) -> QWidget* { return new MemoWidget(self); }) {
   MemoWidget* editor = MemoOf(*this);
   lines_ = std::make_unique<MemoLines>(editor);
   editor->setTabChangesFocus(true);

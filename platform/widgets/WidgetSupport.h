@@ -13,16 +13,18 @@
 #include "platform/widgets/QtConvert.h"
 
 // A Qt widget class W that knows its control C until the control lets go of it: the control is
-// destroyed before its widget, and events arriving in between must not reach it.
+// destroyed before its widget, and events arriving in between must not reach it. The widget is
+// made while the control's base part is still being built, when the object is not yet a C, so
+// the link is kept as a TControl and taken as a C only when used.
 template <class W, class C>
 class LinkedWidget : public W {
  public:
-  explicit LinkedWidget(C& control) : control_(&control) {}
-  C* Control() const { return control_; }
+  explicit LinkedWidget(TControl& control) : control_(&control) {}
+  C* Control() const { return static_cast<C*>(control_); }
   void Detach() { control_ = nullptr; }
 
- protected:
-  C* control_;
+ private:
+  TControl* control_;
 };
 
 // Tab reaches a control that has a tab stop; a click focuses it either way.
