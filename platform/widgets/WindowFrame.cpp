@@ -65,14 +65,20 @@ std::optional<QMargins> RequestExtents(xcb_connection_t* c, xcb_window_t window,
   event.format = 32;
   event.window = window;
   event.type = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-  xcb_send_event(c, 0, tree->root,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&event));
-  xcb_flush(c);
+  // A window manager that holds the screen but is still starting (a session that starts its
+  // programs with it) drops what it is asked, so the request is made again until it is answered.
+  constexpr std::chrono::milliseconds kAskAgainAfter(50);
   // Qt's own thread reads this connection's events, so the answer is looked for by reading the
   // property, not by waiting for its change notice.
   const auto deadline = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
+  for (auto nextAsk = std::chrono::steady_clock::now();;) {
+    if (const auto now = std::chrono::steady_clock::now(); now >= nextAsk) {
+      xcb_send_event(c, 0, tree->root,
+                     XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                     reinterpret_cast<const char*>(&event));
+      xcb_flush(c);
+      nextAsk = now + kAskAgainAfter;
+    }
     const auto e = Items(c, window, extents, XCB_ATOM_CARDINAL);
     if (e.size() == 4) return QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]));
     if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
