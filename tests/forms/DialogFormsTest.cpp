@@ -130,8 +130,9 @@ TEST_P(DialogActions, EachWayRunsItsHandlerOnceAndClosesWithItsResult) {
   auto form = CreateForm<TFPadraoOkCancel>();
   int ok = 0, cancel = 0;
   // Count each run of the form's own handlers.
-  for (auto [action, count] : {std::pair{form->actOk, &ok}, std::pair{form->actCancelar, &cancel}})
-    action->OnExecute = [handler = action->OnExecute, count](TObject* sender) {
+  for (auto [action, counter] :
+       {std::pair{form->actOk, &ok}, std::pair{form->actCancelar, &cancel}})
+    action->OnExecute = [handler = action->OnExecute, count = counter](TObject* sender) {
       ++*count;
       handler(sender);
     };
