@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FrameRequest,
                                          DroppedCase{"StillStarting", 3}),
                          [](const auto& info) { return info.param.name; });
 
-// A manager that never answers costs the wait and no more, and gives no frame.
+// A manager that never answers gives no frame, once the whole wait is over.
 TEST(FrameRequestUnanswered, GivesNothingAfterTheWait) {
   FrameAnsweringManager manager(1000000);
   QWidget window;
@@ -135,7 +135,7 @@ TEST(FrameRequestUnanswered, GivesNothingAfterTheWait) {
   EXPECT_GE(manager.requestsSeen(), 1);
 }
 
-// Without a window manager nobody is asked, and nothing is waited for.
+// Without a window manager there is no frame to ask for, and nothing is waited for.
 TEST(FrameRequestUnanswered, AsksNobodyWithoutAWindowManager) {
   QWidget window;
   const auto start = std::chrono::steady_clock::now();
