@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QGlyphRun>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,6 +20,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
@@ -644,15 +644,16 @@ class ListViewDelegate : public QStyledItemDelegate {
     const QRect rect = o.rect.adjusted(margin, 0, -margin, 0);
     const Shaped& shaped = Shape(o, rect.width());
     const QRect at = QStyle::alignedRect(o.direction, o.displayAlignment, shaped.size, rect);
-    // The runs are placed within the cell's width by the alignment; only the height is
+    // The line places its text within the cell's width by the alignment; only the height is
     // placed here.
     const QPointF origin(rect.left(), at.top());
-    for (const QGlyphRun& run : shaped.runs) painter->drawGlyphRun(origin, run);
+    shaped.layout->lineAt(0).draw(painter, origin);
   }
 
-  // A cell's text shaped to fit a width: its glyphs, placed as the column aligns them.
+  // A cell's text shaped to fit a width, as one line placed as the column aligns it. The layout
+  // keeps its shaping and draws it straight, which costs less than its glyphs taken out as runs.
   struct Shaped {
-    QList<QGlyphRun> runs;
+    std::unique_ptr<QTextLayout> layout;
     QSize size;
   };
 
@@ -674,21 +675,21 @@ class ListViewDelegate : public QStyledItemDelegate {
     QString text = o.text;
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     for (bool elided = false;; elided = true) {
-      QTextLayout layout(text, o.font);
-      layout.setTextOption(textOption);
-      layout.setCacheEnabled(true);
-      layout.beginLayout();
-      QTextLine line = layout.createLine();
+      auto layout = std::make_unique<QTextLayout>(text, o.font);
+      layout->setTextOption(textOption);
+      layout->setCacheEnabled(true);
+      layout->beginLayout();
+      QTextLine line = layout->createLine();
       line.setLineWidth(width);
       line.setPosition(QPointF(0, 0));
-      const bool oneLine = !layout.createLine().isValid();
-      layout.endLayout();
+      const bool oneLine = !layout->createLine().isValid();
+      layout->endLayout();
       if (!elided && (line.naturalTextWidth() > width || !oneLine)) {
         text = o.fontMetrics.elidedText(QString(o.text).replace(QLatin1Char('\n'), ' '),
                                         o.textElideMode, width);
         continue;
       }
-      Shaped shaped{layout.glyphRuns(),
+      Shaped shaped{std::move(layout),
                     QSize(int(std::ceil(line.naturalTextWidth())), int(std::ceil(line.height())))};
       return cache_.emplace(key, std::move(shaped)).first->second;
     }
