@@ -18,23 +18,98 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
-// Each schema version is the previous one plus its step; a file at version n runs the steps
-// after n, each in its own transaction that also records the version reached.
-const std::vector<std::vector<const char*>> kMigracoes = {
-    // 1: the customers.
-    {"CREATE TABLE clientes ("
-     " codigo INTEGER PRIMARY KEY AUTOINCREMENT,"
-     " nome TEXT NOT NULL,"
-     " cidade TEXT NOT NULL DEFAULT '',"
-     " uf TEXT NOT NULL DEFAULT '',"
-     " telefone TEXT NOT NULL DEFAULT '',"
-     " email TEXT NOT NULL DEFAULT '',"
-     " cadastro TEXT NOT NULL DEFAULT '',"
-     " ativo INTEGER NOT NULL DEFAULT 1)"},
-    // 2: the orders a long list opens in, so its first screen needs no sort of every row.
-    {"CREATE INDEX clientes_nome ON clientes (nome COLLATE NOCASE, codigo)",
-     "CREATE INDEX clientes_cidade ON clientes (cidade COLLATE NOCASE, codigo)"},
+// The order and search key of a name or city, stored beside it: SQLite folds the case of ASCII
+// letters only, and would put "Álvaro" after "Zeca".
+QString Chave(const QString& texto) {
+  const QString decomposto = texto.normalized(QString::NormalizationForm_D);
+  QString semAcentos;
+  semAcentos.reserve(decomposto.size());
+  for (const QChar c : decomposto)
+    if (c.category() != QChar::Mark_NonSpacing) semAcentos += c;
+  return semAcentos.toCaseFolded();
+}
+
+// Work of a schema step that SQL alone cannot do; returns the fault, or no error.
+using TDadosDoPasso = QSqlError (*)(QSqlDatabase&);
+
+// Each schema version is the previous one plus its step: SQL, then the step's own work on the
+// data, then more SQL. A file at version n runs the steps after n, each in its own transaction
+// that also records the version reached.
+struct TPasso {
+  std::vector<const char*> antes;
+  TDadosDoPasso dados = nullptr;
+  std::vector<const char*> depois = {};
 };
+
+QSqlError PreencherChaves(QSqlDatabase& banco) {
+  struct Linha {
+    qlonglong codigo;
+    QString nome, cidade;
+  };
+  std::vector<Linha> linhas;
+  {
+    QSqlQuery leitura(banco);
+    leitura.setForwardOnly(true);
+    if (!leitura.exec(QStringLiteral("SELECT codigo, nome, cidade FROM clientes")))
+      return leitura.lastError();
+    while (leitura.next())
+      linhas.push_back({leitura.value(0).toLongLong(), leitura.value(1).toString(),
+                        leitura.value(2).toString()});
+    if (leitura.lastError().isValid()) return leitura.lastError();
+  }
+  QSqlQuery escrita(banco);
+  if (!escrita.prepare(
+          QStringLiteral("UPDATE clientes SET nome_chave = ?, cidade_chave = ? WHERE codigo = ?")))
+    return escrita.lastError();
+  for (const Linha& linha : linhas) {
+    escrita.addBindValue(Chave(linha.nome));
+    escrita.addBindValue(Chave(linha.cidade));
+    escrita.addBindValue(linha.codigo);
+    if (!escrita.exec()) return escrita.lastError();
+  }
+  return {};
+}
+
+const std::vector<TPasso> kMigracoes = {
+    // 1: the customers.
+    {{"CREATE TABLE clientes ("
+      " codigo INTEGER PRIMARY KEY AUTOINCREMENT,"
+      " nome TEXT NOT NULL,"
+      " cidade TEXT NOT NULL DEFAULT '',"
+      " uf TEXT NOT NULL DEFAULT '',"
+      " telefone TEXT NOT NULL DEFAULT '',"
+      " email TEXT NOT NULL DEFAULT '',"
+      " cadastro TEXT NOT NULL DEFAULT '',"
+      " ativo INTEGER NOT NULL DEFAULT 1)"}},
+    // 2: the orders a long list opens in, so its first screen needs no sort of every row.
+    {{"CREATE INDEX clientes_nome ON clientes (nome COLLATE NOCASE, codigo)",
+      "CREATE INDEX clientes_cidade ON clientes (cidade COLLATE NOCASE, codigo)"}},
+    // 3: names and cities ordered and searched without regard to accents or case, by their keys.
+    {{"ALTER TABLE clientes ADD COLUMN nome_chave TEXT NOT NULL DEFAULT ''",
+      "ALTER TABLE clientes ADD COLUMN cidade_chave TEXT NOT NULL DEFAULT ''",
+      "DROP INDEX clientes_nome", "DROP INDEX clientes_cidade"},
+     PreencherChaves,
+     {"CREATE INDEX clientes_nome ON clientes (nome_chave, codigo)",
+      "CREATE INDEX clientes_cidade ON clientes (cidade_chave, codigo)"}},
+};
+
+// Runs one step and records the version it reaches; returns the first fault, or no error.
+QSqlError DarPasso(QSqlDatabase& banco, const TPasso& passo, int versao) {
+  QSqlQuery query(banco);
+  const auto executar = [&](const std::vector<const char*>& comandos) {
+    for (const char* sql : comandos)
+      if (!query.exec(QString::fromUtf8(sql))) return false;
+    return true;
+  };
+  if (!executar(passo.antes)) return query.lastError();
+  if (passo.dados)
+    if (QSqlError erro = passo.dados(banco); erro.isValid()) return erro;
+  // A pragma takes no parameters; the version is this program's own constant.
+  if (!executar(passo.depois) ||
+      !query.exec(QStringLiteral("PRAGMA user_version = %1").arg(versao)))
+    return query.lastError();
+  return {};
+}
 
 std::string Motivo(const QSqlError& erro) {
   // SQLite's own words ("attempt to write a readonly database") before Qt's summary.
@@ -70,9 +145,9 @@ const char* NomeDaColuna(TColunaCliente coluna) {
     case ccCodigo:
       return "codigo";
     case ccNome:
-      return "nome COLLATE NOCASE";
+      return "nome_chave";
     case ccCidade:
-      return "cidade COLLATE NOCASE";
+      return "cidade_chave";
     case ccUF:
       return "uf";
     case ccTelefone:
@@ -84,8 +159,9 @@ const char* NomeDaColuna(TColunaCliente coluna) {
 }
 
 std::string Filtro(const TConsultaClientes& consulta) {
-  return consulta.Filtro.empty() ? ""
-                                 : " WHERE (nome LIKE ? ESCAPE '\\' OR cidade LIKE ? ESCAPE '\\')";
+  return consulta.Filtro.empty()
+             ? ""
+             : " WHERE (nome_chave LIKE ? ESCAPE '\\' OR cidade_chave LIKE ? ESCAPE '\\')";
 }
 
 void Vincular(QSqlQuery& query, const TConsultaClientes& consulta) {
@@ -116,13 +192,17 @@ void VincularCampos(QSqlQuery& query, const TCliente& c) {
   query.addBindValue(Q(c.Email));
   query.addBindValue(Q(c.Cadastro));
   query.addBindValue(c.Ativo ? 1 : 0);
+  query.addBindValue(Chave(Q(c.Nome)));
+  query.addBindValue(Chave(Q(c.Cidade)));
 }
 
 }  // namespace
 
+std::string ChaveDeOrdem(const std::string& texto) { return S(Chave(Q(texto))); }
+
 std::string PadraoDoFiltro(const std::string& filtro) {
   std::string padrao = "%";
-  for (char ch : filtro) {
+  for (char ch : ChaveDeOrdem(filtro)) {
     if (ch == '%' || ch == '_' || ch == '\\') padrao += '\\';
     padrao += ch;
   }
@@ -242,18 +322,10 @@ void TBancoClientes::Migrar() {
   query.finish();
   for (int passo = versao; passo < kVersao; ++passo) {
     if (!banco.transaction()) throw falha(banco.lastError());
-    QSqlQuery mudanca(banco);
-    bool ok = true;
-    for (const char* sql : kMigracoes[passo]) ok = ok && mudanca.exec(QString::fromUtf8(sql));
-    // A pragma takes no parameters; the version is this program's own constant.
-    ok = ok && mudanca.exec(QStringLiteral("PRAGMA user_version = %1").arg(passo + 1));
-    if (!ok) {
-      const QSqlError erro = mudanca.lastError();
-      mudanca.finish();
+    if (const QSqlError erro = DarPasso(banco, kMigracoes[passo], passo + 1); erro.isValid()) {
       banco.rollback();
       throw falha(erro);
     }
-    mudanca.finish();
     if (!banco.commit()) {
       const QSqlError erro = banco.lastError();
       banco.rollback();
@@ -287,8 +359,8 @@ auto TBancoClientes::Gravar(const char* oQue, F&& mudanca) {
 std::int64_t TBancoClientes::Inserir(const TCliente& cliente) {
   return Gravar("gravar o cliente", [&](QSqlQuery& query) -> std::int64_t {
     query.prepare(
-        QStringLiteral("INSERT INTO clientes (nome, cidade, uf, telefone, email, cadastro, ativo)"
-                       " VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        QStringLiteral("INSERT INTO clientes (nome, cidade, uf, telefone, email, cadastro, ativo,"
+                       " nome_chave, cidade_chave) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     VincularCampos(query, cliente);
     if (!query.exec()) return -1;
     return query.lastInsertId().toLongLong();
@@ -297,9 +369,9 @@ std::int64_t TBancoClientes::Inserir(const TCliente& cliente) {
 
 void TBancoClientes::Alterar(const TCliente& cliente) {
   Gravar("gravar o cliente", [&](QSqlQuery& query) -> std::int64_t {
-    query.prepare(
-        QStringLiteral("UPDATE clientes SET nome = ?, cidade = ?, uf = ?, telefone = ?, email = ?,"
-                       " cadastro = ?, ativo = ? WHERE codigo = ?"));
+    query.prepare(QStringLiteral(
+        "UPDATE clientes SET nome = ?, cidade = ?, uf = ?, telefone = ?, email = ?,"
+        " cadastro = ?, ativo = ?, nome_chave = ?, cidade_chave = ? WHERE codigo = ?"));
     VincularCampos(query, cliente);
     query.addBindValue(qlonglong(cliente.Codigo));
     if (!query.exec()) return -1;

@@ -33,7 +33,8 @@ struct TCliente {
 enum TColunaCliente { ccCodigo, ccNome, ccCidade, ccUF, ccTelefone, ccAtivo };
 
 // Which customers a list shows and in what order: those whose name or city contains Filtro
-// (ignoring ASCII case), by Coluna, ties by code.
+// (ignoring accents and case), by Coluna, ties by code; names and cities are ordered by
+// ChaveDeOrdem.
 struct TConsultaClientes {
   std::string Filtro;
   TColunaCliente Coluna = ccNome;
@@ -63,7 +64,7 @@ class TCursorClientes {
 class TBancoClientes {
  public:
   // The schema version this program writes (PRAGMA user_version).
-  static constexpr int kVersao = 2;
+  static constexpr int kVersao = 3;
 
   // Opens the file, creating it when it does not exist, and brings its schema to kVersao.
   // Throws EBancoClientes naming the file and the system's reason when it cannot be opened, is
@@ -110,5 +111,7 @@ std::string ArquivoPadraoDeClientes();
 // when there is one: the list and the benchmark's bare query run the very same text.
 std::string SqlListaClientes(const TConsultaClientes& consulta);
 std::string SqlContaClientes(const TConsultaClientes& consulta);
-// The bound pattern of a filter: the text between '%', its wildcards escaped.
+// The key a name or city is ordered and searched by: its text without accents, its case folded.
+std::string ChaveDeOrdem(const std::string& texto);
+// The bound pattern of a filter: its key between '%', its wildcards escaped.
 std::string PadraoDoFiltro(const std::string& filtro);

@@ -50,8 +50,8 @@ void Povoar(const QString& arquivo) {
     db.transaction();
     QSqlQuery q(db);
     q.prepare(
-        "INSERT INTO clientes (nome, cidade, uf, telefone, email, cadastro, ativo)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?)");
+        "INSERT INTO clientes (nome, cidade, uf, telefone, email, cadastro, ativo, nome_chave,"
+        " cidade_chave) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     unsigned semente = 12345;
     const auto sorteio = [&](unsigned n) {
       semente = semente * 1103515245u + 12345u;
@@ -59,15 +59,17 @@ void Povoar(const QString& arquivo) {
     };
     for (int i = 0; i < kClientes; ++i) {
       const unsigned c = sorteio(15);
-      q.addBindValue(QString::fromUtf8(nomes[sorteio(16)]) + " " +
-                     QString::fromUtf8(sobrenomes[sorteio(16)]) + " " +
-                     QString::fromUtf8(sobrenomes[sorteio(16)]));
+      const std::string nome = std::string(nomes[sorteio(16)]) + " " + sobrenomes[sorteio(16)] +
+                               " " + sobrenomes[sorteio(16)];
+      q.addBindValue(QString::fromStdString(nome));
       q.addBindValue(QString::fromUtf8(cidades[c]));
       q.addBindValue(QString::fromUtf8(ufs[c]));
       q.addBindValue(QString("(84) 9%1").arg(10000000 + i));
       q.addBindValue(QString("cliente%1@exemplo.com.br").arg(i));
       q.addBindValue("2024-01-02");
       q.addBindValue(int(sorteio(10) != 0));
+      q.addBindValue(QString::fromStdString(ChaveDeOrdem(nome)));
+      q.addBindValue(QString::fromStdString(ChaveDeOrdem(cidades[c])));
       q.exec();
     }
     db.commit();

@@ -55,7 +55,7 @@ int EmOutroProcesso(const std::function<int(std::ofstream&)>& f, const std::stri
 }
 
 // A version-1 file as the first program wrote it: the table, no indexes.
-void CriarVersao1(const std::string& arquivo, const std::string& nome) {
+void CriarVersao1(const std::string& arquivo, const std::vector<std::string>& nomes) {
   {
     QSqlDatabase banco = QSqlDatabase::addDatabase("QSQLITE", "v1");
     banco.setDatabaseName(QString::fromStdString(arquivo));
@@ -66,9 +66,11 @@ void CriarVersao1(const std::string& arquivo, const std::string& nome) {
         " cidade TEXT NOT NULL DEFAULT '', uf TEXT NOT NULL DEFAULT '',"
         " telefone TEXT NOT NULL DEFAULT '', email TEXT NOT NULL DEFAULT '',"
         " cadastro TEXT NOT NULL DEFAULT '', ativo INTEGER NOT NULL DEFAULT 1)"));
-    q.prepare("INSERT INTO clientes (nome) VALUES (?)");
-    q.addBindValue(QString::fromStdString(nome));
-    ASSERT_TRUE(q.exec());
+    for (const std::string& nome : nomes) {
+      q.prepare("INSERT INTO clientes (nome) VALUES (?)");
+      q.addBindValue(QString::fromStdString(nome));
+      ASSERT_TRUE(q.exec());
+    }
     ASSERT_TRUE(q.exec("PRAGMA user_version = 1"));
     banco.close();
   }
@@ -116,11 +118,16 @@ TEST_F(BancoClientesTest, AlterarAndExcluirChangeOnlyTheirCustomer) {
   a.Codigo = banco->Inserir(a);
   TCliente b = Cliente("Bruno");
   b.Codigo = banco->Inserir(b);
-  a.Nome = "Ana Maria";
+  a.Nome = "Ângela";
+  a.Cidade = "Óbidos";
   a.Ativo = false;
   banco->Alterar(a);
   EXPECT_EQ(banco->Ler(a.Codigo), a);
   EXPECT_EQ(banco->Ler(b.Codigo), b);
+  // Found and ordered by the new name and city.
+  EXPECT_EQ(banco->Consultar({"angela"})->Quantidade(), 1);
+  EXPECT_EQ(banco->Consultar({"obidos", ccNome, true})->Linha(0), a);
+  EXPECT_EQ(banco->Consultar({"", ccNome, true})->Linha(0), b);
   banco->Excluir(b.Codigo);
   EXPECT_EQ(banco->Contar(), 1);
   EXPECT_THROW(banco->Ler(b.Codigo), EBancoClientes);
@@ -167,12 +174,18 @@ TEST_F(BancoClientesTest, AProgramKilledInsideASaveLeavesThePreviousData) {
   EXPECT_EQ(banco->Ler(a.Codigo), a);
 }
 
+// The customers of an old file are ordered and found by their keys once it is brought up to
+// date, and the name and city orders read an index rather than sort every row.
 TEST_F(BancoClientesTest, ANewFileGetsTheCurrentSchemaAndAVersion1FileIsMigrated) {
   const std::string arquivo = Caminho("v1.db");
-  CriarVersao1(arquivo, "Cláudia");
+  CriarVersao1(arquivo, {"Zeca", "Cláudia", "álvaro"});
   auto banco = TBancoClientes::Abrir(arquivo);
-  ASSERT_EQ(banco->Contar(), 1);
-  EXPECT_EQ(banco->Consultar({})->Linha(0).Nome, "Cláudia");
+  ASSERT_EQ(banco->Contar(), 3);
+  auto cursor = banco->Consultar({});
+  EXPECT_EQ(cursor->Linha(0).Nome + " " + cursor->Linha(1).Nome + " " + cursor->Linha(2).Nome,
+            "álvaro Cláudia Zeca");
+  EXPECT_EQ(banco->Contar({"CLAUDIA"}), 1);
+  cursor.reset();
   banco.reset();
   for (const std::string& f : {arquivo, Caminho("novo.db")}) {
     banco = TBancoClientes::Abrir(f);
@@ -183,10 +196,14 @@ TEST_F(BancoClientesTest, ANewFileGetsTheCurrentSchemaAndAVersion1FileIsMigrated
     QSqlQuery q(db);
     ASSERT_TRUE(q.exec("PRAGMA user_version") && q.next());
     EXPECT_EQ(q.value(0).toInt(), TBancoClientes::kVersao) << f;
-    ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN"
-                       " ('clientes_nome', 'clientes_cidade')") &&
-                q.next());
-    EXPECT_EQ(q.value(0).toInt(), 2) << f;
+    for (TColunaCliente coluna : {ccNome, ccCidade}) {
+      const std::string sql = SqlListaClientes({"", coluna, true});
+      ASSERT_TRUE(q.exec(QString::fromStdString("EXPLAIN QUERY PLAN " + sql))) << sql;
+      std::string plano;
+      while (q.next()) plano += q.value(3).toString().toStdString() + "; ";
+      EXPECT_NE(plano.find("USING INDEX"), std::string::npos) << f << ": " << plano;
+      EXPECT_EQ(plano.find("TEMP B-TREE"), std::string::npos) << f << ": " << plano;
+    }
     q = QSqlQuery();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase("ver");
@@ -302,7 +319,8 @@ TEST_F(BancoClientesTest, QueriesFilterAndSortAndReadRowsOnDemand) {
                                                         {"Bruno", "Belém"},
                                                         {"100% certo", "Caicó"},
                                                         {"100 e tanto", "Caicó"},
-                                                        {"Dora_s", "Ipu"}})
+                                                        {"Dora_s", "Ipu"},
+                                                        {"Álvaro", "Águas Belas"}})
     banco->Inserir(Cliente(nome, cidade));
   const auto nomes = [&](const TConsultaClientes& consulta) {
     auto cursor = banco->Consultar(consulta);
@@ -315,11 +333,17 @@ TEST_F(BancoClientesTest, QueriesFilterAndSortAndReadRowsOnDemand) {
     TConsultaClientes consulta;
     std::string esperado;
   } casos[] = {
-      {{"", ccNome, false}, "100 e tanto/6 100% certo/5 Ana/3 Bruno/2 Bruno/4 carla/1 Dora_s/7 "},
-      {{"", ccNome, true}, "Dora_s/7 carla/1 Bruno/4 Bruno/2 Ana/3 100% certo/5 100 e tanto/6 "},
-      {{"", ccCidade, false}, "Bruno/4 100% certo/5 100 e tanto/6 Dora_s/7 carla/1 Ana/3 Bruno/2 "},
+      {{"", ccNome, false},
+       "100 e tanto/6 100% certo/5 Álvaro/8 Ana/3 Bruno/2 Bruno/4 carla/1 Dora_s/7 "},
+      {{"", ccNome, true},
+       "Dora_s/7 carla/1 Bruno/4 Bruno/2 Ana/3 Álvaro/8 100% certo/5 100 e tanto/6 "},
+      {{"", ccCidade, false},
+       "Álvaro/8 Bruno/4 100% certo/5 100 e tanto/6 Dora_s/7 carla/1 Ana/3 Bruno/2 "},
       {{"natal", ccCodigo, false}, "carla/1 Ana/3 "},
       {{"BRU", ccCodigo, true}, "Bruno/4 Bruno/2 "},
+      {{"ÁLV", ccCodigo, false}, "Álvaro/8 "},
+      {{"belem", ccCodigo, false}, "Bruno/4 "},
+      {{"CAICÓ", ccCodigo, false}, "100% certo/5 100 e tanto/6 "},
       {{"%", ccNome, false}, "100% certo/5 "},
       {{"_", ccNome, false}, "Dora_s/7 "},
       {{"ninguém", ccNome, false}, ""},
@@ -330,11 +354,11 @@ TEST_F(BancoClientesTest, QueriesFilterAndSortAndReadRowsOnDemand) {
               int(std::count(caso.esperado.begin(), caso.esperado.end(), '/')));
   }
   auto cursor = banco->Consultar({});
-  EXPECT_THROW(cursor->Linha(7), std::out_of_range);
+  EXPECT_THROW(cursor->Linha(8), std::out_of_range);
   // A save while a list has its rows open goes through; the open cursor keeps its count.
   banco->Inserir(Cliente("Eva"));
-  EXPECT_EQ(cursor->Quantidade(), 7);
-  EXPECT_EQ(banco->Contar(), 8);
+  EXPECT_EQ(cursor->Quantidade(), 8);
+  EXPECT_EQ(banco->Contar(), 9);
 }
 
 }  // namespace
