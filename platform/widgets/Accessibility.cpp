@@ -221,3 +221,10 @@ void AccessibleStatusPanelChanged(TStatusBar& bar, const TStatusPanel* panel) {
   QAccessibleEvent event(iface->Panel(index), QAccessible::NameChanged);
   QAccessible::updateAccessibility(&event);
 }
+
+void AccessibleNameFromLabel(QWidget* target, const TLabel* label) {
+  if (!target) return;
+  // Qt's own interfaces (edits, lists, buttons) read the widget's accessible name first.
+  target->setAccessibleName(label ? ShownText(label->Caption(), label->ShowAccelChar())
+                                  : QString());
+}

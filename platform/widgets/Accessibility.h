@@ -4,7 +4,9 @@
 // Internal to platform/widgets: for the layer's own sources, not installed.
 #pragma once
 
+class QWidget;
 class TControl;
+class TLabel;
 class TStatusBar;
 class TStatusPanel;
 
@@ -16,3 +18,6 @@ void AccessibleCaptionChanged(TControl& control);
 // Tell an active screen reader that the text of one of the bar's panels changed: `panel`, or
 // with nullptr the bar's simple text.
 void AccessibleStatusPanelChanged(TStatusBar& bar, const TStatusPanel* panel);
+// Names `target` for a screen reader by the text the label shows, or with nullptr takes the name
+// back.
+void AccessibleNameFromLabel(QWidget* target, const TLabel* label);

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSizeGrip>
+#include <cctype>
 #include <stdexcept>
 
 #include "platform/widgets/Accessibility.h"
@@ -190,8 +191,41 @@ void TLabel::SetAlignment(TAlignment alignment) {
   Invalidate();
 }
 
+char TLabel::Accelerator() const {
+  if (!showAccelChar_) return 0;
+  const std::string& caption = Caption();
+  for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != '&') continue;
+    const char next = caption[i + 1];
+    if (next != '&')
+      return std::isalnum(static_cast<unsigned char>(next)) ? char(std::toupper(next)) : 0;
+    ++i;  // "&&" is a literal '&'
+  }
+  return 0;
+}
+
+TControl* TLabel::FocusControl() const { return focusWidget_ ? focusControl_ : nullptr; }
+
+void TLabel::SetFocusControl(TControl* control) {
+  QWidget* widget = control ? control->Widget() : nullptr;
+  if (focusWidget_ && focusWidget_ != widget) AccessibleNameFromLabel(focusWidget_, nullptr);
+  focusControl_ = control;
+  focusWidget_ = widget;
+  NameFocusControl();
+}
+
+void TLabel::NameFocusControl() {
+  if (focusWidget_) AccessibleNameFromLabel(focusWidget_, this);
+}
+
+void TLabel::CaptionChanged() {
+  AdjustSize();
+  NameFocusControl();
+}
+
 void TLabel::SetShowAccelChar(bool value) {
   showAccelChar_ = value;
+  NameFocusControl();
   AdjustSize();
   Invalidate();
 }

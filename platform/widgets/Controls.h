@@ -109,21 +109,31 @@ class TLabel : public TControl {
   // '&' marks the next character as the keyboard accelerator; "&&" is a literal '&'.
   bool ShowAccelChar() const { return showAccelChar_; }
   void SetShowAccelChar(bool value);
+  // The accelerator, upper-cased: the letter or digit after the caption's '&' marker; 0 when
+  // there is none or accelerators are not shown.
+  char Accelerator() const;
+  // The control the label names: Alt and the accelerator give it the focus, and a screen reader
+  // reads the caption as its name. A label that outlives it forgets it.
+  TControl* FocusControl() const;
+  void SetFocusControl(TControl* control);
   void Loaded() override;
 
  protected:
   void Paint(QPainter& painter) override;
-  void CaptionChanged() override { AdjustSize(); }
+  void CaptionChanged() override;
   void FontChanged() override;
 
  private:
   int TextFlags() const;
   void AdjustSize();
+  void NameFocusControl();
   bool autoSize_ = true;
   bool wordWrap_ = false;
   TTextLayout layout_ = tlTop;
   TAlignment alignment_ = taLeftJustify;
   bool showAccelChar_ = true;
+  TControl* focusControl_ = nullptr;
+  QPointer<QWidget> focusWidget_;
 };
 
 enum TStatusPanelStyle { psText, psOwnerDraw };

@@ -19,6 +19,7 @@
 #include "platform/widgets/Builder.h"
 #include "platform/widgets/Buttons.h"
 #include "platform/widgets/ControlWidget.h"
+#include "platform/widgets/Controls.h"
 #include "platform/widgets/Menus.h"
 #include "platform/widgets/QtConvert.h"
 #include "platform/widgets/WindowFrame.h"
@@ -138,6 +139,22 @@ TShortCut ShortCutFromKeyEvent(const QKeyEvent& event) {
                           (m & Qt::AltModifier ? scAlt : 0));
 }
 
+// Alt and a shown label's accelerator give the focus to the control the label names.
+bool FocusByLabel(TForm& form, TShortCut shortCut) {
+  for (TComponent* c : form.Components()) {
+    auto* label = dynamic_cast<TLabel*>(c);
+    if (!label) continue;
+    const char accelerator = label->Accelerator();
+    TControl* target = label->FocusControl();
+    if (!accelerator || shortCut != ShortCut(std::uint8_t(accelerator), scAlt) || !target ||
+        !label->Widget() || !label->Widget()->isVisible() || !target->CanFocus())
+      continue;
+    target->SetFocus();
+    return true;
+  }
+  return false;
+}
+
 // Sees every key press of the application first, before the focused control does, and hands it
 // to the active form's actions: a shortcut works whichever control has the focus.
 class ShortCutRouter : public QObject {
@@ -174,7 +191,7 @@ class ShortCutRouter : public QObject {
     Guarded([&] {
       taken = true;
       TForm* form = window->Form();
-      taken = form && form->IsShortCut(shortCut);
+      taken = form && (form->IsShortCut(shortCut) || FocusByLabel(*form, shortCut));
       // Enter and Esc no action took press the form's default and cancel buttons.
       if (form && !taken && (shortCut == ShortCut(VK_RETURN) || shortCut == ShortCut(VK_ESCAPE)))
         taken = PressDialogButton(*form, static_cast<QWidget*>(receiver),

@@ -188,7 +188,8 @@ ClassRegistry MakeStandardClasses() {
       .Boolean("WordWrap", [](TLabel& c, bool v) { c.SetWordWrap(v); })
       .Enum("Layout", kTextLayout, [](TLabel& c, int v) { c.SetLayout(TTextLayout(v)); })
       .Enum("Alignment", kAlignment, [](TLabel& c, int v) { c.SetAlignment(TAlignment(v)); })
-      .Boolean("ShowAccelChar", [](TLabel& c, bool v) { c.SetShowAccelChar(v); });
+      .Boolean("ShowAccelChar", [](TLabel& c, bool v) { c.SetShowAccelChar(v); })
+      .Reference<TControl>("FocusControl", [](TLabel& c, TControl* f) { c.SetFocusControl(f); });
 
   ClassInfo& statusPanel = r.Add(TStatusPanel::kClassName, nullptr);
   ClassBuilder<TStatusPanel>(statusPanel)

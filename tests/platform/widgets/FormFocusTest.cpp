@@ -1,7 +1,8 @@
-// Keyboard focus in a form: which control has it when the form is shown, and how Tab and
-// Shift+Tab move it.
+// Keyboard focus in a form: which control has it when the form is shown, how Tab and Shift+Tab
+// move it, and the labels that give it to the control they name.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QWidget>
@@ -263,6 +264,75 @@ end
     ASSERT_EQ(e.Diagnostics().size(), 1u);
     EXPECT_EQ(e.Diagnostics()[0].pos.line, 2);
   }
+}
+
+// A label names a control declared after it: Alt and the label's accelerator give that control
+// the focus, and a screen reader reads the label's text as the control's name.
+TEST(LabelFocusControl, GivesTheNamedControlTheFocusAndItsName) {
+  TFFoco::definition = R"(object FFoco: TFFoco
+  ClientWidth = 200
+  ClientHeight = 120
+  object lblNome: TLabel
+    Caption = '&Nome && sobrenome'
+    FocusControl = edtNome
+  end
+  object lblCidade: TLabel
+    Top = 40
+    Caption = 'C&idade'
+    FocusControl = edtCidade
+  end
+  object edtNome: TEdit
+    Top = 16
+    TabOrder = 0
+  end
+  object edtCidade: TEdit
+    Top = 56
+    TabOrder = 1
+  end
+end
+)";
+  auto form = MakeForm<TFFoco>();
+  auto* nome = static_cast<TControl*>(form->FindComponent("edtNome"));
+  auto* cidade = static_cast<TControl*>(form->FindComponent("edtCidade"));
+  auto* rotulo = static_cast<TLabel*>(form->FindComponent("lblNome"));
+  const auto nameOf = [](TControl* c) {
+    return QAccessible::queryAccessibleInterface(c->Widget())
+        ->text(QAccessible::Name)
+        .toStdString();
+  };
+  EXPECT_EQ(rotulo->FocusControl(), nome);
+  EXPECT_EQ(nameOf(nome), "Nome & sobrenome");
+  EXPECT_EQ(nameOf(cidade), "Cidade");
+
+  form->Show();
+  form->Widget()->activateWindow();
+  QApplication::processEvents();
+  ASSERT_TRUE(nome->Focused());
+  const auto press = [&](int key, Qt::KeyboardModifiers modifiers) {
+    testsupport::PressKey(QApplication::focusWidget(), key, modifiers);
+  };
+  press(Qt::Key_I, Qt::AltModifier);
+  EXPECT_TRUE(cidade->Focused());
+  press(Qt::Key_N, Qt::AltModifier);
+  EXPECT_TRUE(nome->Focused());
+  // A control that cannot take the focus is left alone.
+  cidade->SetEnabled(false);
+  press(Qt::Key_I, Qt::AltModifier);
+  EXPECT_TRUE(nome->Focused());
+
+  // The name follows the caption, and goes with the link.
+  rotulo->SetCaption("Nome completo");
+  EXPECT_EQ(nameOf(nome), "Nome completo");
+  EXPECT_EQ(rotulo->Accelerator(), 0);
+  rotulo->SetFocusControl(cidade);
+  EXPECT_EQ(nameOf(nome), "");
+  EXPECT_EQ(nameOf(cidade), "Nome completo");
+  // A label that outlives its control forgets it.
+  delete cidade;
+  EXPECT_EQ(rotulo->FocusControl(), nullptr);
+  rotulo->SetCaption("&Nome");
+  press(Qt::Key_N, Qt::AltModifier);
+  EXPECT_TRUE(nome->Focused());
 }
 
 }  // namespace
