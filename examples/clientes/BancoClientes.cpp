@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 namespace {
 
@@ -41,33 +42,40 @@ struct TPasso {
   std::vector<const char*> depois = {};
 };
 
+// Reads the rows a thousand at a time, in code order, so a file of any size is keyed in little
+// memory; each block is read to its end before its rows are written.
 QSqlError PreencherChaves(QSqlDatabase& banco) {
   struct Linha {
     qlonglong codigo;
     QString nome, cidade;
   };
+  QSqlQuery leitura(banco), escrita(banco);
+  leitura.setForwardOnly(true);
+  if (!leitura.prepare(QStringLiteral("SELECT codigo, nome, cidade FROM clientes WHERE codigo > ?"
+                                      " ORDER BY codigo LIMIT 1000")))
+    return leitura.lastError();
+  if (!escrita.prepare(
+          QStringLiteral("UPDATE clientes SET nome_chave = ?, cidade_chave = ? WHERE codigo = ?")))
+    return escrita.lastError();
   std::vector<Linha> linhas;
-  {
-    QSqlQuery leitura(banco);
-    leitura.setForwardOnly(true);
-    if (!leitura.exec(QStringLiteral("SELECT codigo, nome, cidade FROM clientes")))
-      return leitura.lastError();
+  for (qlonglong ultimo = std::numeric_limits<qlonglong>::min();;) {
+    linhas.clear();
+    leitura.addBindValue(ultimo);
+    if (!leitura.exec()) return leitura.lastError();
     while (leitura.next())
       linhas.push_back({leitura.value(0).toLongLong(), leitura.value(1).toString(),
                         leitura.value(2).toString()});
     if (leitura.lastError().isValid()) return leitura.lastError();
+    leitura.finish();
+    if (linhas.empty()) return {};
+    for (const Linha& linha : linhas) {
+      escrita.addBindValue(Chave(linha.nome));
+      escrita.addBindValue(Chave(linha.cidade));
+      escrita.addBindValue(linha.codigo);
+      if (!escrita.exec()) return escrita.lastError();
+    }
+    ultimo = linhas.back().codigo;
   }
-  QSqlQuery escrita(banco);
-  if (!escrita.prepare(
-          QStringLiteral("UPDATE clientes SET nome_chave = ?, cidade_chave = ? WHERE codigo = ?")))
-    return escrita.lastError();
-  for (const Linha& linha : linhas) {
-    escrita.addBindValue(Chave(linha.nome));
-    escrita.addBindValue(Chave(linha.cidade));
-    escrita.addBindValue(linha.codigo);
-    if (!escrita.exec()) return escrita.lastError();
-  }
-  return {};
 }
 
 const std::vector<TPasso> kMigracoes = {

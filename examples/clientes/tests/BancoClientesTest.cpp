@@ -66,12 +66,14 @@ void CriarVersao1(const std::string& arquivo, const std::vector<std::string>& no
         " cidade TEXT NOT NULL DEFAULT '', uf TEXT NOT NULL DEFAULT '',"
         " telefone TEXT NOT NULL DEFAULT '', email TEXT NOT NULL DEFAULT '',"
         " cadastro TEXT NOT NULL DEFAULT '', ativo INTEGER NOT NULL DEFAULT 1)"));
+    ASSERT_TRUE(banco.transaction());
     for (const std::string& nome : nomes) {
       q.prepare("INSERT INTO clientes (nome) VALUES (?)");
       q.addBindValue(QString::fromStdString(nome));
       ASSERT_TRUE(q.exec());
     }
     ASSERT_TRUE(q.exec("PRAGMA user_version = 1"));
+    ASSERT_TRUE(banco.commit());
     banco.close();
   }
   QSqlDatabase::removeDatabase("v1");
@@ -174,17 +176,20 @@ TEST_F(BancoClientesTest, AProgramKilledInsideASaveLeavesThePreviousData) {
   EXPECT_EQ(banco->Ler(a.Codigo), a);
 }
 
-// The customers of an old file are ordered and found by their keys once it is brought up to
-// date, and the name and city orders read an index rather than sort every row.
+// The customers of an old file, however many, are ordered and found by their keys once it is
+// brought up to date, and the name and city orders read an index rather than sort every row.
 TEST_F(BancoClientesTest, ANewFileGetsTheCurrentSchemaAndAVersion1FileIsMigrated) {
   const std::string arquivo = Caminho("v1.db");
-  CriarVersao1(arquivo, {"Zeca", "Cláudia", "álvaro"});
+  std::vector<std::string> nomes = {"Zeca", "Cláudia", "álvaro"};
+  for (int i = 0; i < 2500; ++i) nomes.push_back("Ívo " + std::to_string(i));
+  CriarVersao1(arquivo, nomes);
   auto banco = TBancoClientes::Abrir(arquivo);
-  ASSERT_EQ(banco->Contar(), 3);
+  ASSERT_EQ(banco->Contar(), 2503);
   auto cursor = banco->Consultar({});
-  EXPECT_EQ(cursor->Linha(0).Nome + " " + cursor->Linha(1).Nome + " " + cursor->Linha(2).Nome,
+  EXPECT_EQ(cursor->Linha(0).Nome + " " + cursor->Linha(1).Nome + " " + cursor->Linha(2502).Nome,
             "álvaro Cláudia Zeca");
   EXPECT_EQ(banco->Contar({"CLAUDIA"}), 1);
+  EXPECT_EQ(banco->Contar({"ivo"}), 2500);
   cursor.reset();
   banco.reset();
   for (const std::string& f : {arquivo, Caminho("novo.db")}) {
