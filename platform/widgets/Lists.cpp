@@ -333,6 +333,47 @@ class TListBox::ItemList : public TStrings {
   TListBox& owner_;
 };
 
+namespace {
+
+// The height a row needs beyond its font's line so that the ink of accented capitals and of
+// descenders stays inside it with the line centred: twice the larger overshoot. A small font's
+// accented capitals reach above its ascent (the bundled Tahoma's do at 11 pixels), and item
+// views clip each cell's text to its row. Kept for the last font asked about.
+class InkRoom {
+ public:
+  int For(const QFont& font) const {
+    if (room_ < 0 || font != font_) {
+      const QFontMetrics metrics(font);
+      const QRect ink = metrics.boundingRect(QStringLiteral(u"ÁÂÃÇÉÊÍÓÔÕÚÑÅgjpqyç"));
+      const int above = std::max(0, -ink.top() - metrics.ascent());
+      const int below = std::max(0, ink.bottom() + 1 - metrics.descent());
+      room_ = 2 * std::max(above, below);
+      font_ = font;
+    }
+    return room_;
+  }
+
+ private:
+  mutable QFont font_;
+  mutable int room_ = -1;
+};
+
+// A list box's rows, as tall as the style makes them plus the room their ink needs.
+class ListBoxDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.rheight() += inkRoom_.For(option.font);
+    return size;
+  }
+
+ private:
+  InkRoom inkRoom_;
+};
+
+}  // namespace
+
 TListBox::TListBox(TComponent* owner)
     : TControl(owner, [](TControl&) -> QWidget* { return new QListWidget; }),
       items_(std::make_unique<ItemList>(*this)),
@@ -340,6 +381,7 @@ TListBox::TListBox(TComponent* owner)
   QListWidget* list = ListWidget();
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setUniformItemSizes(true);
+  list->setItemDelegate(new ListBoxDelegate(list));
   SetWidth(121);
   SetHeight(97);
   QObject::connect(list, &QListWidget::itemSelectionChanged, &hooks_->context, [this] {
@@ -601,24 +643,32 @@ class ListViewDelegate : public QStyledItemDelegate {
   }
 
   // Every row is as tall as a line of the font, so an OwnerData list is not asked for a row
-  // only to measure it.
+  // only to measure it; and taller by what the font's accents and descenders reach past its line
+  // (a small font's accented capitals do), as a cell's text is centred on its line and clipped
+  // to its row, and must show whole.
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    if (!view_.OwnerData()) return QStyledItemDelegate::sizeHint(option, index);
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    // Kept, as the style lays out a text to answer, and the view asks on every layout.
-    if (style != rowSizeStyle_ || option.font != rowSizeFont_ ||
-        option.fontMetrics.height() != rowSizeFontHeight_) {
-      QStyleOptionViewItem o(option);
-      o.features = QStyleOptionViewItem::HasDisplay;
-      o.text = QStringLiteral("Xg");
-      o.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-      rowSize_ = style->sizeFromContents(QStyle::CT_ItemViewItem, &o, QSize(), widget);
-      rowSizeStyle_ = style;
-      rowSizeFont_ = option.font;
-      rowSizeFontHeight_ = option.fontMetrics.height();
+    QSize size;
+    if (!view_.OwnerData()) {
+      size = QStyledItemDelegate::sizeHint(option, index);
+    } else {
+      const QWidget* widget = option.widget;
+      QStyle* style = widget ? widget->style() : QApplication::style();
+      // Kept, as the style lays out a text to answer, and the view asks on every layout.
+      if (style != rowSizeStyle_ || option.font != rowSizeFont_ ||
+          option.fontMetrics.height() != rowSizeFontHeight_) {
+        QStyleOptionViewItem o(option);
+        o.features = QStyleOptionViewItem::HasDisplay;
+        o.text = QStringLiteral("Xg");
+        o.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        rowSize_ = style->sizeFromContents(QStyle::CT_ItemViewItem, &o, QSize(), widget);
+        rowSizeStyle_ = style;
+        rowSizeFont_ = option.font;
+        rowSizeFontHeight_ = option.fontMetrics.height();
+      }
+      size = rowSize_;
     }
-    return rowSize_;
+    size.rheight() += inkRoom_.For(option.font);
+    return size;
   }
 
  private:
@@ -709,6 +759,7 @@ class ListViewDelegate : public QStyledItemDelegate {
   mutable const QStyle* plainChecked_ = nullptr;
   mutable bool plainItems_ = false;
 
+  InkRoom inkRoom_;
   mutable QSize rowSize_;
   mutable const QStyle* rowSizeStyle_ = nullptr;
   mutable QFont rowSizeFont_;
