@@ -11,6 +11,7 @@
 #include "platform/widgets/Accessibility.h"
 #include "platform/widgets/ControlWidget.h"
 #include "platform/widgets/QtConvert.h"
+#include "platform/widgets/TextMetrics.h"
 
 namespace {
 
@@ -258,14 +259,32 @@ void TLabel::AdjustSize() {
   const int width = wordWrap_ ? Width() : 0;
   const QRect bounds =
       metrics.boundingRect(QRect(0, 0, width, 0), TextFlags() & ~Qt::AlignVertical_Mask, text);
+  const InkOvershoot overshoot = MeasureInkOvershoot(Font().ToQFont());
   SetBounds(Left(), Top(), wordWrap_ ? Width() : bounds.width(),
-            std::max(bounds.height(), metrics.height()));
+            std::max(bounds.height(), metrics.height()) + overshoot.above + overshoot.below);
 }
 
+// The label clips what it paints to itself, and a small font's accents and descenders reach
+// beyond its line: the text keeps clear of the edge its layout puts it against by what they
+// take, and a centred text whose margins are too small for them is centred within the label
+// less that room. A text with room enough is placed as the layout places it.
 void TLabel::Paint(QPainter& painter) {
-  painter.setFont(Font().ToQFont());
+  const QFont font = Font().ToQFont();
+  const InkOvershoot overshoot = MeasureInkOvershoot(font);
+  const QString text = QString::fromStdString(Caption());
+  QRect area(0, 0, Width(), Height());
+  if (layout_ == tlTop) {
+    area.setTop(overshoot.above);
+  } else if (layout_ == tlBottom) {
+    area.setBottom(area.bottom() - overshoot.below);
+  } else {
+    const int textHeight = QFontMetrics(font).boundingRect(area, TextFlags(), text).height();
+    if ((Height() - textHeight) / 2 < std::max(overshoot.above, overshoot.below))
+      area.adjust(0, overshoot.above, 0, -overshoot.below);
+  }
+  painter.setFont(font);
   painter.setPen(ToQColor(Font().Color()));
-  painter.drawText(QRect(0, 0, Width(), Height()), TextFlags(), QString::fromStdString(Caption()));
+  painter.drawText(area, TextFlags(), text);
 }
 
 // ---- TStatusBar

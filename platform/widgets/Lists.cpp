@@ -26,6 +26,7 @@
 #include <unordered_map>
 
 #include "platform/widgets/RegistrationSupport.h"
+#include "platform/widgets/TextMetrics.h"
 
 namespace {
 
@@ -336,27 +337,12 @@ class TListBox::ItemList : public TStrings {
 namespace {
 
 // The height a row needs beyond its font's line so that the ink of accented capitals and of
-// descenders stays inside it with the line centred: twice the larger overshoot. A small font's
-// accented capitals reach above its ascent (the bundled Tahoma's do at 11 pixels), and item
-// views clip each cell's text to its row. Kept for the last font asked about.
-class InkRoom {
- public:
-  int For(const QFont& font) const {
-    if (room_ < 0 || font != font_) {
-      const QFontMetrics metrics(font);
-      const QRect ink = metrics.boundingRect(QStringLiteral(u"ÁÂÃÇÉÊÍÓÔÕÚÑÅgjpqyç"));
-      const int above = std::max(0, -ink.top() - metrics.ascent());
-      const int below = std::max(0, ink.bottom() + 1 - metrics.descent());
-      room_ = 2 * std::max(above, below);
-      font_ = font;
-    }
-    return room_;
-  }
-
- private:
-  mutable QFont font_;
-  mutable int room_ = -1;
-};
+// descenders stays inside it with the line centred, as item views centre a cell's text and clip
+// it to its row: twice the larger overshoot.
+int InkRoom(const QFont& font) {
+  const InkOvershoot overshoot = MeasureInkOvershoot(font);
+  return 2 * std::max(overshoot.above, overshoot.below);
+}
 
 // A list box's rows, as tall as the style makes them plus the room their ink needs.
 class ListBoxDelegate : public QStyledItemDelegate {
@@ -364,12 +350,9 @@ class ListBoxDelegate : public QStyledItemDelegate {
   using QStyledItemDelegate::QStyledItemDelegate;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    size.rheight() += inkRoom_.For(option.font);
+    size.rheight() += InkRoom(option.font);
     return size;
   }
-
- private:
-  InkRoom inkRoom_;
 };
 
 }  // namespace
@@ -667,7 +650,7 @@ class ListViewDelegate : public QStyledItemDelegate {
       }
       size = rowSize_;
     }
-    size.rheight() += inkRoom_.For(option.font);
+    size.rheight() += InkRoom(option.font);
     return size;
   }
 
@@ -759,7 +742,6 @@ class ListViewDelegate : public QStyledItemDelegate {
   mutable const QStyle* plainChecked_ = nullptr;
   mutable bool plainItems_ = false;
 
-  InkRoom inkRoom_;
   mutable QSize rowSize_;
   mutable const QStyle* rowSizeStyle_ = nullptr;
   mutable QFont rowSizeFont_;

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QRawFont>
 #include <QResource>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -73,6 +74,21 @@ int MeasureTextHeight(const TFont& font) {
   // A face without Windows metrics: Qt's ascent and descent are the best left.
   const QFontMetrics metrics(qfont);
   return metrics.ascent() + metrics.descent();
+}
+
+InkOvershoot MeasureInkOvershoot(const QFont& font) {
+  static QFont measured;
+  static InkOvershoot overshoot;
+  static bool any = false;
+  if (!any || font != measured) {
+    const QFontMetrics metrics(font);
+    const QRect ink = metrics.boundingRect(QStringLiteral(u"ÁÂÃÇÉÊÍÓÔÕÚÑÅgjpqyç"));
+    overshoot.above = std::max(0, -ink.top() - metrics.ascent());
+    overshoot.below = std::max(0, ink.bottom() + 1 - metrics.descent());
+    measured = font;
+    any = true;
+  }
+  return overshoot;
 }
 
 void SetTextHeightMeasureForTesting(int (*measure)(const TFont&)) { measureOverride = measure; }

@@ -5,7 +5,19 @@
 
 #include "platform/widgets/Font.h"
 
+class QFont;
+
 int MeasureTextHeight(const TFont& font);
+
+// How far the ink of accented capitals reaches above a font's ascent, and of descenders and
+// cedillas below its descent, in pixels (0 where it stays within). A small font's accented
+// capitals can reach above its line (the bundled Tahoma's do at 11 pixels), and a control that
+// clips its text to that line would cut them off. Kept for the last font asked about.
+struct InkOvershoot {
+  int above = 0;
+  int below = 0;
+};
+InkOvershoot MeasureInkOvershoot(const QFont& font);
 
 // Replaces the measurement, for tests that need a machine whose fonts measure otherwise;
 // nullptr restores it.

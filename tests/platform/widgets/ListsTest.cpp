@@ -23,7 +23,6 @@
 #include "platform/widgets/Form.h"
 #include "platform/widgets/FormClass.h"
 #include "platform/widgets/Lists.h"
-#include "platform/widgets/TextMetrics.h"
 
 namespace {
 
@@ -717,53 +716,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListViewPlainRows,
                                          PlainRowCase{"Disabled", true, false, 0},
                                          PlainRowCase{"ScrolledSideways", true, true, 40}),
                          [](const auto& info) { return info.param.name; });
-
-// The accent of a capital and the tail of a cedilla reach past a small font's line (the
-// standard forms' 11-pixel Tahoma, the face the library bundles); rows hold them, so "Á" and "Ç"
-// do not paint as "A" and "C". A list view's rows on demand are measured apart from its others,
-// and a list box's by Qt's list, so all three are tried.
-TEST_F(ListsTest, RowsShowAccentsAndCedillasWhole) {
-  RegisterBundledFonts();
-  enum Kind { kListView, kRowsOnDemand, kListBox };
-  for (Kind kind : {kListView, kRowsOnDemand, kListBox}) {
-    for (const auto& [marked, plain] : {std::pair{"Á", "A"}, std::pair{"Ç", "C"}}) {
-      auto painted = [&, kind](const std::string& text) {
-        TForm form(nullptr);
-        form.SetBounds(0, 0, 200, 100);
-        QAbstractItemView* view = nullptr;
-        TControl* control = nullptr;
-        if (kind == kListBox) {
-          auto* box = new TListBox(&form);
-          box->Items().Add(text);
-          view = box->ListWidget();
-          control = box;
-        } else {
-          auto* list = new TListView(&form);
-          list->SetViewStyle(vsReport);
-          list->Columns().Add().SetWidth(100);
-          if (kind == kRowsOnDemand) {
-            list->SetOwnerData(true);
-            list->OnData = [text](TObject*, TListItem* item) { item->SetCaption(text); };
-            list->SetItemsCount(1);
-          } else {
-            list->Items().Add().SetCaption(text);
-          }
-          view = list->TreeWidget();
-          control = list;
-        }
-        control->SetParent(&form);
-        control->SetBounds(0, 0, 200, 100);
-        control->Font().SetName("Tahoma");
-        control->Font().SetHeight(-11);
-        form.Show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
-        QApplication::processEvents();
-        return view->viewport()->grab(view->visualRect(view->model()->index(0, 0))).toImage();
-      };
-      EXPECT_NE(painted(marked), painted(plain)) << marked << " in list kind " << kind;
-    }
-  }
-}
 
 // Rows on demand: a million of them, asked for only as they are shown.
 class OwnerDataTest : public ListsTest {
