@@ -336,9 +336,9 @@ class TListBox::ItemList : public TStrings {
 
 namespace {
 
-// The height a row needs beyond its font's line so that the ink of accented capitals and of
-// descenders stays inside it with the line centred, as item views centre a cell's text and clip
-// it to its row: twice the larger overshoot.
+// The height a list box's row needs beyond its font's line so that the ink of accented capitals
+// and of descenders stays inside it: the style centres an item's text on the row and clips it
+// there, so twice the larger overshoot.
 int InkRoom(const QFont& font) {
   const InkOvershoot overshoot = MeasureInkOvershoot(font);
   return 2 * std::max(overshoot.above, overshoot.below);
@@ -627,8 +627,8 @@ class ListViewDelegate : public QStyledItemDelegate {
 
   // Every row is as tall as a line of the font, so an OwnerData list is not asked for a row
   // only to measure it; and taller by what the font's accents and descenders reach past its line
-  // (a small font's accented capitals do), as a cell's text is centred on its line and clipped
-  // to its row, and must show whole.
+  // (a small font's accented capitals do), which DrawText leaves clear above and below the text:
+  // a cell clips its text to its row, and the text must show whole.
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QSize size;
     if (!view_.OwnerData()) {
@@ -650,7 +650,8 @@ class ListViewDelegate : public QStyledItemDelegate {
       }
       size = rowSize_;
     }
-    size.rheight() += InkRoom(option.font);
+    const InkOvershoot overshoot = MeasureInkOvershoot(option.font);
+    size.rheight() += overshoot.above + overshoot.below;
     return size;
   }
 
@@ -674,8 +675,10 @@ class ListViewDelegate : public QStyledItemDelegate {
   // when it does not fit.
   void DrawText(QPainter* painter, const QStyleOptionViewItem& o, const QStyle* style) const {
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, o.widget) + 1;
-    const QRect rect = o.rect.adjusted(margin, 0, -margin, 0);
+    QRect rect = o.rect.adjusted(margin, 0, -margin, 0);
     const Shaped& shaped = Shape(o, rect.width());
+    // Clear of the row's edges by what accents and descenders take beyond the line.
+    rect.adjust(0, overshoot_.above, 0, -overshoot_.below);
     const QRect at = QStyle::alignedRect(o.direction, o.displayAlignment, shaped.size, rect);
     // The line places its text within the cell's width by the alignment; only the height is
     // placed here.
@@ -696,6 +699,7 @@ class ListViewDelegate : public QStyledItemDelegate {
     if (o.font != cacheFont_) {
       cache_.clear();
       cacheFont_ = o.font;
+      overshoot_ = MeasureInkOvershoot(o.font);
     }
     const ShapedKey key{o.text, width, int(o.displayAlignment), int(o.direction),
                         int(o.textElideMode)};
@@ -762,6 +766,7 @@ class ListViewDelegate : public QStyledItemDelegate {
   static constexpr std::size_t kShapedCacheSize = 512;
   mutable std::unordered_map<ShapedKey, Shaped, ShapedKeyHash> cache_;
   mutable QFont cacheFont_;
+  mutable InkOvershoot overshoot_ = MeasureInkOvershoot(cacheFont_);
 
   const TListView& view_;
 };

@@ -85,11 +85,22 @@ QImage Painted(Kind kind, const std::string& text) {
   return view->viewport()->grab(view->visualRect(view->model()->index(0, 0))).toImage();
 }
 
+// Row `y` of an image, negative counting from the bottom.
+QImage Row(const QImage& image, int y) {
+  return image.copy(0, y < 0 ? image.height() + y : y, image.width(), 1);
+}
+
+// The accent is painted, and none of it touches the edges that clip it: there the marked text
+// paints what the plain one does. A clipped accent would end at the edge, cut off.
 TEST(Accents, ShowWholeInListsAndLabels) {
   RegisterBundledFonts();
   for (Kind kind : {kListView, kRowsOnDemand, kListBox, kLabel})
-    for (const auto& [marked, plain] : {std::pair{"Á", "A"}, std::pair{"Ç", "C"}})
-      EXPECT_NE(Painted(kind, marked), Painted(kind, plain)) << marked << " in a " << Name(kind);
+    for (const auto& [marked, plain] : {std::pair{"Á", "A"}, std::pair{"Ç", "C"}}) {
+      const QImage withMark = Painted(kind, marked), without = Painted(kind, plain);
+      EXPECT_NE(withMark, without) << marked << " in a " << Name(kind);
+      EXPECT_EQ(Row(withMark, 0), Row(without, 0)) << marked << " in a " << Name(kind);
+      EXPECT_EQ(Row(withMark, -1), Row(without, -1)) << marked << " in a " << Name(kind);
+    }
 }
 
 }  // namespace
