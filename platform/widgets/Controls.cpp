@@ -254,12 +254,13 @@ int TLabel::TextFlags() const {
 
 void TLabel::AdjustSize() {
   if (!autoSize_ || Loading()) return;
-  const QFontMetrics metrics(Font().ToQFont());
+  const QFont font = Font().ToQFont();
+  const QFontMetrics metrics(font);
   const QString text = QString::fromStdString(Caption());
   const int width = wordWrap_ ? Width() : 0;
   const QRect bounds =
       metrics.boundingRect(QRect(0, 0, width, 0), TextFlags() & ~Qt::AlignVertical_Mask, text);
-  const InkOvershoot overshoot = MeasureInkOvershoot(Font().ToQFont());
+  const InkOvershoot overshoot = MeasureInkOvershoot(font);
   SetBounds(Left(), Top(), wordWrap_ ? Width() : bounds.width(),
             std::max(bounds.height(), metrics.height()) + overshoot.above + overshoot.below);
 }

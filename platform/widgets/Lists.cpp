@@ -696,10 +696,11 @@ class ListViewDelegate : public QStyledItemDelegate {
   // Shapes a cell's text, or finds it shaped: cities, states and yes/no columns repeat down a
   // list, and shaping is most of what a cell costs to paint.
   const Shaped& Shape(const QStyleOptionViewItem& o, int width) const {
-    if (o.font != cacheFont_) {
+    if (!overshootKnown_ || o.font != cacheFont_) {
       cache_.clear();
       cacheFont_ = o.font;
       overshoot_ = MeasureInkOvershoot(o.font);
+      overshootKnown_ = true;
     }
     const ShapedKey key{o.text, width, int(o.displayAlignment), int(o.direction),
                         int(o.textElideMode)};
@@ -766,7 +767,8 @@ class ListViewDelegate : public QStyledItemDelegate {
   static constexpr std::size_t kShapedCacheSize = 512;
   mutable std::unordered_map<ShapedKey, Shaped, ShapedKeyHash> cache_;
   mutable QFont cacheFont_;
-  mutable InkOvershoot overshoot_ = MeasureInkOvershoot(cacheFont_);
+  mutable InkOvershoot overshoot_;
+  mutable bool overshootKnown_ = false;
 
   const TListView& view_;
 };

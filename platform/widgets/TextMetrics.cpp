@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -77,17 +79,17 @@ int MeasureTextHeight(const TFont& font) {
 }
 
 InkOvershoot MeasureInkOvershoot(const QFont& font) {
-  static QFont measured;
-  static InkOvershoot overshoot;
-  static bool any = false;
-  if (!any || font != measured) {
-    const QFontMetrics metrics(font);
-    const QRect ink = metrics.boundingRect(QStringLiteral(u"ÁÂÃÇÉÊÍÓÔÕÚÑÅgjpqyç"));
-    overshoot.above = std::max(0, -ink.top() - metrics.ascent());
-    overshoot.below = std::max(0, ink.bottom() + 1 - metrics.descent());
-    measured = font;
-    any = true;
-  }
+  // A window shows a few fonts (its text, a bold title), each asked about on every paint of a
+  // label; they are kept, the oldest going first once there are more.
+  static std::vector<std::pair<QFont, InkOvershoot>> measured;
+  for (const auto& [known, overshoot] : measured)
+    if (known == font) return overshoot;
+  const QFontMetrics metrics(font);
+  const QRect ink = metrics.boundingRect(QStringLiteral(u"ÁÂÃÇÉÊÍÓÔÕÚÑÅgjpqyç"));
+  const InkOvershoot overshoot{std::max(0, -ink.top() - metrics.ascent()),
+                               std::max(0, ink.bottom() + 1 - metrics.descent())};
+  if (measured.size() == 8) measured.erase(measured.begin());
+  measured.emplace_back(font, overshoot);
   return overshoot;
 }
 

@@ -12,7 +12,7 @@ int MeasureTextHeight(const TFont& font);
 // How far the ink of accented capitals reaches above a font's ascent, and of descenders and
 // cedillas below its descent, in pixels (0 where it stays within). A small font's accented
 // capitals can reach above its line (the bundled Tahoma's do at 11 pixels), and a control that
-// clips its text to that line would cut them off. Kept for the last font asked about.
+// clips its text to that line would cut them off. Kept for the last few fonts asked about.
 struct InkOvershoot {
   int above = 0;
   int below = 0;
