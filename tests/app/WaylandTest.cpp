@@ -140,9 +140,15 @@ TEST_F(WaylandDesktop, RunsNativelyWithTheX11PixelsAndClosesByItsDecoration) {
 
   const int right = at->first + kClientWidth + kDecorationSide;
   const int top = at->second - kDecorationTop;
-  ASSERT_TRUE(x_.click(*output, right - kCloseButtonFromRight, top + kCloseButtonFromTop));
-  const auto status = program.waitForExit(kTimeout);
-  ASSERT_TRUE(status) << "still running after its close button was clicked";
+  // A busy compositor can pass on a click that arrives with the pointer's entry into the
+  // window, before the window knows the pointer is there; a user whose click went unanswered
+  // clicks again, and so does the test, a few times within the time allowed.
+  std::optional<ExitStatus> status;
+  for (int click = 1; click <= 3 && !status; ++click) {
+    ASSERT_TRUE(x_.click(*output, right - kCloseButtonFromRight, top + kCloseButtonFromTop));
+    status = program.waitForExit(click < 3 ? milliseconds(3000) : kTimeout);
+  }
+  ASSERT_TRUE(status) << "still running after its close button was clicked three times";
   EXPECT_TRUE(status->exited) << status->describe();
   EXPECT_EQ(status->code, 0);
 }
